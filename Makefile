@@ -1,0 +1,53 @@
+# Front door of the build. Every target installs missing packages first.
+JOBS      ?= $(shell nproc)
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+BUILD     ?= build/release
+DEBUG     ?= build/debug
+SANITIZE  ?= build/sanitize
+CTEST_ARGS ?= --output-on-failure -j $(JOBS)
+
+.PHONY: all deps configure build play sim test test-debug test-sanitize bench format clean
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+
+$(DEBUG)/CMakeCache.txt: | deps
+	cmake -S . -B $(DEBUG) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
+
+$(SANITIZE)/CMakeCache.txt: | deps
+	cmake -S . -B $(SANITIZE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Sanitize -DTILEKEEP_BENCH=OFF
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/app/sim/tilekeep-demo
+
+sim: build
+	$(BUILD)/app/sim/tilekeep-demo
+
+test: build
+	ctest --test-dir $(BUILD) $(CTEST_ARGS)
+
+test-debug: deps $(DEBUG)/CMakeCache.txt
+	cmake --build $(DEBUG) -j $(JOBS)
+	ctest --test-dir $(DEBUG) $(CTEST_ARGS)
+
+test-sanitize: deps $(SANITIZE)/CMakeCache.txt
+	cmake --build $(SANITIZE) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+format:
+	find engine game general quorvel sdk render app tests bench -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
+
+clean:
+	rm -rf build

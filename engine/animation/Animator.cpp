@@ -1,0 +1,408 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/animation/IAnimationEventHandler.h"
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+
+namespace Engine {
+
+namespace {
+
+// Enough for a few clip loops or chained exit transitions in one long frame; the rest of an
+// absurdly large step is dropped rather than looping without end.
+constexpr int kMaxSegmentsPerAdvance = 64;
+
+constexpr std::uint32_t Fnv1a(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+constexpr int HashOf(std::string_view text) {
+    return std::bit_cast<int>(Fnv1a(text));
+}
+
+// Names behind the hashes handed out, so the trigger history can show names for ids.
+std::unordered_map<int, std::string>& HashNames() {
+    static std::unordered_map<int, std::string> names;
+    return names;
+}
+
+int DefaultStateIndex(const AnimatorController& controller) {
+    if (controller.states.empty()) return -1;
+    if (controller.defaultState.empty()) return 0;
+    int index = controller.FindState(controller.defaultState);
+    return index < 0 ? 0 : index;
+}
+
+void ValidateController(const AnimatorController& c, const std::string& objectName) {
+    auto error = [&](const std::string& field, const std::string& message) {
+        Debug::LogErrorFormat("Animator on '{}': AnimatorController '{}': {}: {}", objectName,
+                              c.name, field, message);
+    };
+    if (c.states.empty()) error("states", "no states");
+    if (!c.defaultState.empty() && c.FindState(c.defaultState) < 0)
+        error("defaultState", fmt::format("unknown state \"{}\"", c.defaultState));
+    for (std::size_t i = 0; i < c.transitions.size(); ++i) {
+        const AnimatorTransition& t = c.transitions[i];
+        const std::string at = fmt::format("transitions[{}]", i);
+        if (t.from != AnimatorController::AnyState && c.FindState(t.from) < 0)
+            error(at + ".from", fmt::format("unknown state \"{}\"", t.from));
+        if (c.FindState(t.to) < 0) error(at + ".to", fmt::format("unknown state \"{}\"", t.to));
+        if (!t.hasExitTime && t.trigger.empty())
+            error(at + ".trigger", "a transition needs a trigger or an exit time");
+    }
+}
+
+template <class T>
+T* FindParameter(std::vector<T>& list, int id) {
+    for (auto& p : list)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+template <class T>
+const T* FindParameter(const std::vector<T>& list, int id) {
+    for (const auto& p : list)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : Component(other),
+      runtimeAnimatorController(other.runtimeAnimatorController),
+      updateMode(other.updateMode),
+      keepAnimatorStateOnDisable(other.keepAnimatorStateOnDisable),
+      _speed(other._speed) {}
+
+Animator::~Animator() {
+    if (_registered) std::erase(s_active, this);
+}
+
+int Animator::StringToHash(std::string_view name) {
+    const int id = HashOf(name);
+    auto& names = HashNames();
+    if (names.find(id) == names.end()) names.emplace(id, std::string(name));
+    return id;
+}
+
+// --- Parameters ------------------------------------------------------------------------------
+
+void Animator::RecordTrigger(int id, std::string_view name) {
+    if (_triggerHistory.size() == kTriggerHistoryCapacity) _triggerHistory.pop_front();
+    _triggerHistory.push_back({id, std::string(name)});
+}
+
+void Animator::SetTrigger(int id) {
+    const auto& names = HashNames();
+    auto it = names.find(id);
+    RecordTrigger(id, it == names.end() ? std::string_view() : std::string_view(it->second));
+    if (!IsTriggerSet(id)) _triggers.push_back(id);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    const int id = StringToHash(name);
+    RecordTrigger(id, name);
+    if (!IsTriggerSet(id)) _triggers.push_back(id);
+}
+
+void Animator::ResetTrigger(int id) {
+    ConsumeTrigger(id);
+}
+
+bool Animator::IsTriggerSet(int id) const {
+    return std::find(_triggers.begin(), _triggers.end(), id) != _triggers.end();
+}
+
+bool Animator::ConsumeTrigger(int id) {
+    auto it = std::find(_triggers.begin(), _triggers.end(), id);
+    if (it == _triggers.end()) return false;
+    _triggers.erase(it);
+    return true;
+}
+
+void Animator::SetBool(int id, bool value) {
+    if (auto* p = FindParameter(_bools, id)) {
+        p->value = value;
+    } else {
+        _bools.push_back({id, value});
+    }
+}
+
+bool Animator::GetBool(int id) const {
+    if (const auto* p = FindParameter(_bools, id)) return p->value;
+    return IsTriggerSet(id);
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (auto* p = FindParameter(_floats, id)) {
+        p->value = value;
+    } else {
+        _floats.push_back({id, value});
+    }
+}
+
+float Animator::GetFloat(int id) const {
+    const auto* p = FindParameter(_floats, id);
+    return p ? p->value : 0.0f;
+}
+
+void Animator::SetInteger(int id, int value) {
+    if (auto* p = FindParameter(_ints, id)) {
+        p->value = value;
+    } else {
+        _ints.push_back({id, value});
+    }
+}
+
+int Animator::GetInteger(int id) const {
+    const auto* p = FindParameter(_ints, id);
+    return p ? p->value : 0;
+}
+
+// --- States ----------------------------------------------------------------------------------
+
+bool Animator::Bind() {
+    if (runtimeAnimatorController != _bound) {
+        _bound = runtimeAnimatorController;
+        ++_generation;
+        _state = -1;
+        if (_bound) {
+            ValidateController(*_bound, gameObject().name());
+            EnterState(DefaultStateIndex(*_bound));
+        }
+    }
+    return _bound && _state >= 0;
+}
+
+const AnimatorState* Animator::CurrentState() const {
+    const AnimatorController* c = runtimeAnimatorController.get();
+    if (!c) return nullptr;
+    // Not bound yet: it will start in the default state.
+    const int index = c == _bound.get() ? _state : DefaultStateIndex(*c);
+    return index >= 0 ? &c->states[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void Animator::EnterState(int index) {
+    _state = index;
+    _cycle = 0;
+    _local = 0.0;
+    _startInclusive = true;
+}
+
+void Animator::ResetToDefault() {
+    ++_generation;
+    _triggers.clear();
+    _bools.clear();
+    _floats.clear();
+    _ints.clear();
+    if (_bound) EnterState(DefaultStateIndex(*_bound));
+}
+
+void Animator::Rebind() {
+    _bound.reset();
+    Bind();
+    ResetToDefault();
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+    if (!Bind()) {
+        Debug::LogWarningFormat("Animator on '{}' has no controller to play \"{}\"",
+                                gameObject().name(), stateName);
+        return;
+    }
+    const int index = _bound->FindState(stateName);
+    if (index < 0) {
+        Debug::LogErrorFormat("Animator on '{}': AnimatorController '{}' has no state \"{}\"",
+                              gameObject().name(), _bound->name, stateName);
+        return;
+    }
+    ++_generation;
+    EnterState(index);
+    const AnimationClip& clip = _bound->states[static_cast<std::size_t>(index)].clip;
+    const double t = std::max(0.0f, normalizedTime);
+    if (clip.loop && clip.length > 0.0f) {
+        _cycle = static_cast<std::int64_t>(t);
+        _local = (t - static_cast<double>(_cycle)) * clip.length;
+    } else {
+        _local = t * std::max(0.0f, clip.length);
+    }
+    _startInclusive = _local == 0.0;
+}
+
+const std::string& Animator::GetCurrentStateName() const {
+    static const std::string kNone;
+    const AnimatorState* state = CurrentState();
+    return state ? state->name : kNone;
+}
+
+float Animator::GetCurrentNormalizedTime() const {
+    const AnimatorState* state = CurrentState();
+    if (!state || runtimeAnimatorController != _bound) return 0.0f;
+    const float length = state->clip.length;
+    if (length <= 0.0f) return 1.0f;
+    return static_cast<float>(static_cast<double>(_cycle) + _local / length);
+}
+
+int Animator::TakeTriggerTransition() {
+    if (_triggers.empty()) return -1;
+    const auto& transitions = _bound->transitions;
+    const std::string& current = _bound->states[static_cast<std::size_t>(_state)].name;
+    // Transitions from any state are checked first, as the original does.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& t = transitions[i];
+            if (t.hasExitTime || t.trigger.empty()) continue;
+            const bool fromHere =
+                pass == 0 ? t.from == AnimatorController::AnyState : t.from == current;
+            if (fromHere && ConsumeTrigger(HashOf(t.trigger))) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int Animator::TakeExitTransition() {
+    const auto& transitions = _bound->transitions;
+    const std::string& current = _bound->states[static_cast<std::size_t>(_state)].name;
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        if (!t.hasExitTime || t.from != current) continue;
+        if (t.trigger.empty() || ConsumeTrigger(HashOf(t.trigger))) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Animator::FollowTransition(int transitionIndex) {
+    // An unknown target was reported when the controller was bound.
+    const int target =
+        _bound->FindState(_bound->transitions[static_cast<std::size_t>(transitionIndex)].to);
+    if (target < 0) return false;
+    EnterState(target);
+    return true;
+}
+
+// --- Playback --------------------------------------------------------------------------------
+
+void Animator::Advance(float deltaTime) {
+    if (!Bind()) return;
+    // Handlers may replace the controller; the clip being played must outlive them.
+    const std::shared_ptr<const AnimatorController> controller = _bound;
+    double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
+
+    for (int segment = 0; segment < kMaxSegmentsPerAdvance; ++segment) {
+        if (int t = TakeTriggerTransition(); t >= 0) FollowTransition(t);
+        const AnimationClip& clip = controller->states[static_cast<std::size_t>(_state)].clip;
+        const double length = std::max(0.0f, clip.length);
+
+        if (!clip.loop || length <= 0.0) {
+            if (_local < length || _startInclusive) {
+                const double end = std::max(_local, std::min(length, _local + remaining));
+                if (!FireEvents(clip, _local, end)) return;
+                remaining -= end - _local;
+                _local = end;
+                if (_local < length) return;
+            }
+            if (int exit = TakeExitTransition(); exit >= 0 && FollowTransition(exit)) continue;
+            _local += remaining;
+            return;
+        }
+
+        const double end = _local + remaining;
+        if (end < length) {
+            if (!FireEvents(clip, _local, end)) return;
+            _local = end;
+            return;
+        }
+        if (!FireEvents(clip, _local, length)) return;
+        remaining = end - length;
+        if (int exit = TakeExitTransition(); exit >= 0 && FollowTransition(exit)) continue;
+        ++_cycle;
+        _local = 0.0;
+        _startInclusive = true;
+    }
+}
+
+bool Animator::FireEvents(const AnimationClip& clip, double from, double to) {
+    const bool inclusive = _startInclusive;
+    _startInclusive = false;
+    const auto& events = clip.events;
+    if (events.empty()) return true;
+
+    const Ref<Animator> self(this);
+    const std::uint64_t generation = _generation;
+    const bool wasActive = isActiveAndEnabled();
+    auto interrupted = [&] {
+        return !self || _generation != generation || (wasActive && !isActiveAndEnabled());
+    };
+
+    // In time order, ties in list order: authored lists need not be sorted.
+    double lastTime = -std::numeric_limits<double>::infinity();
+    std::size_t lastIndex = 0;
+    bool any = false;
+    for (;;) {
+        std::size_t next = events.size();
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const double t = events[i].time;
+            if (t < from || (t == from && !inclusive) || t > to) continue;
+            if (any && (t < lastTime || (t == lastTime && i <= lastIndex))) continue;
+            if (next == events.size() || t < events[next].time) next = i;
+        }
+        if (next == events.size()) return true;
+        lastTime = events[next].time;
+        lastIndex = next;
+        any = true;
+
+        // Handlers are looked up now; a handler may add components, so index, not iterate.
+        GameObject& object = gameObject();
+        const std::size_t count = object.components().size();
+        for (std::size_t i = 0; i < count && i < object.components().size(); ++i) {
+            Component* c = object.components()[i].get();
+            if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+            auto* handler = dynamic_cast<IAnimationEventHandler*>(c);
+            if (!handler) continue;
+            const AnimationEvent& e = events[next];
+            ObjectRegistry::Invoke(*c, [handler, &e](Component&) { handler->OnAnimationEvent(e); });
+            if (interrupted()) return false;
+        }
+    }
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void Animator::Awake() {
+    Bind();
+}
+
+void Animator::OnEnable() {
+    if (!_registered) {
+        // Kept in creation order so that a frame dispatches events in a fixed order.
+        auto at = std::upper_bound(s_active.begin(), s_active.end(), this,
+                                   [](const Animator* a, const Animator* b) {
+                                       return a->GetInstanceID() < b->GetInstanceID();
+                                   });
+        s_active.insert(at, this);
+        _registered = true;
+    }
+    Bind();
+}
+
+void Animator::OnDisable() {
+    if (_registered) {
+        std::erase(s_active, this);
+        _registered = false;
+    }
+    if (!keepAnimatorStateOnDisable) ResetToDefault();
+}
+
+}  // namespace Engine

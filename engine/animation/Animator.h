@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+enum class AnimatorUpdateMode {
+    Normal,        // scaled time: stands still at time scale 0
+    UnscaledTime,  // real frame time: plays on while the game is paused
+};
+
+struct AnimatorTriggerRecord {
+    int id = 0;
+    std::string name;  // empty when the id was never produced by StringToHash
+};
+
+// Plays an AnimatorController: one current state whose clip advances each frame, transitions
+// on triggers and at the end of clips, and animation events sent to IAnimationEventHandler
+// components on the same GameObject. Transitions are instant (no blending).
+class Animator : public Component {
+public:
+    Animator() = default;
+    Animator(const Animator& other);
+    ~Animator() override;
+
+    std::shared_ptr<const AnimatorController> runtimeAnimatorController;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    // When false, disabling the animator (or deactivating its object) returns it to the
+    // default state and clears its parameters.
+    bool keepAnimatorStateOnDisable = false;
+
+    // FNV-1a of the UTF-8 bytes: the same value on every platform and run.
+    static int StringToHash(std::string_view name);
+
+    // A trigger stays set until a transition consumes it or it is reset.
+    void SetTrigger(int id);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(int id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    // Parameters are kept for scripts and tests; transitions read only triggers.
+    void SetBool(int id, bool value);
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    // Also answers for triggers: true while one is set.
+    bool GetBool(int id) const;
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    void SetFloat(int id, float value);
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    float GetFloat(int id) const;
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    void SetInteger(int id, int value);
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    int GetInteger(int id) const;
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+
+    float speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+
+    // Jumps to a state (no transition, no trigger consumed); logs an error for an unknown name.
+    void Play(std::string_view stateName, float normalizedTime = 0.0f);
+    // Back to the default state with cleared parameters.
+    void Rebind();
+    // Advances by deltaTime * speed and dispatches the events passed (the original's
+    // Animator.Update(deltaTime)); Animation::Step calls it once per frame.
+    void Advance(float deltaTime);
+
+    // Empty without a controller.
+    const std::string& GetCurrentStateName() const;
+    bool IsInState(std::string_view stateName) const { return GetCurrentStateName() == stateName; }
+    // Seconds since the state began over the clip length; past 1 once a clip has played
+    // through (looping clips count their loops in the integer part).
+    float GetCurrentNormalizedTime() const;
+    bool hasController() const { return runtimeAnimatorController != nullptr; }
+
+    static constexpr std::size_t kTriggerHistoryCapacity = 32;
+    // The last triggers set, oldest first.
+    const std::deque<AnimatorTriggerRecord>& triggerHistory() const { return _triggerHistory; }
+    void ClearTriggerHistory() { _triggerHistory.clear(); }
+
+    // Enabled animators on active objects, in creation order.
+    static const std::vector<Animator*>& Active() { return s_active; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class T>
+    struct Parameter {
+        int id;
+        T value;
+    };
+
+    // Follows a change of runtimeAnimatorController; false when there is nothing to play.
+    bool Bind();
+    const AnimatorState* CurrentState() const;
+    void EnterState(int index);
+    void ResetToDefault();
+    bool ConsumeTrigger(int id);
+    bool IsTriggerSet(int id) const;
+    // Index of the transition that fires now, or -1; consumes its trigger.
+    int TakeTriggerTransition();
+    int TakeExitTransition();
+    bool FollowTransition(int transitionIndex);
+    // Sends the clip's events between two playheads (seconds in the current cycle); false
+    // when a handler destroyed, disabled or restarted this animator.
+    bool FireEvents(const AnimationClip& clip, double from, double to);
+    void RecordTrigger(int id, std::string_view name);
+
+    static inline std::vector<Animator*> s_active;
+
+    float _speed = 1.0f;
+    std::shared_ptr<const AnimatorController> _bound;
+    int _state = -1;
+    std::int64_t _cycle = 0;      // completed loops of a looping clip
+    double _local = 0.0;          // seconds into the current cycle
+    bool _startInclusive = true;  // events at the start of the clip are still due
+    std::uint64_t _generation = 0;
+    std::vector<int> _triggers;
+    std::vector<Parameter<bool>> _bools;
+    std::vector<Parameter<float>> _floats;
+    std::vector<Parameter<int>> _ints;
+    std::deque<AnimatorTriggerRecord> _triggerHistory;
+    bool _registered = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// What a component type overrides, found at compile time so the loop only visits real updaters.
+enum CallbackFlags : unsigned {
+    kHasUpdate = 1u << 0,
+    kHasFixedUpdate = 1u << 1,
+    kHasLateUpdate = 1u << 2,
+};
+
+// A behaviour attached to a GameObject. Callbacks follow the original engine's order:
+// Awake when first active, OnEnable/OnDisable with activation, Start before the first update.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+protected:
+    Component() = default;
+    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+
+private:
+    friend class GameObject;
+    friend class ObjectRegistry;
+
+    using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+
+    GameObject* _gameObject = nullptr;
+    CloneFn _clone = nullptr;
+    unsigned _callbacks = 0;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _onEnableCalled = false;  // OnEnable ran and OnDisable is still owed
+    std::uint64_t _order = 0;      // creation order: the order of every callback list
+};
+
+namespace Detail {
+template <class T>
+constexpr unsigned CallbackFlagsOf() {
+    unsigned flags = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) flags |= kHasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        flags |= kHasFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        flags |= kHasLateUpdate;
+    return flags;
+}
+}  // namespace Detail
+
+}  // namespace Engine

@@ -1,0 +1,243 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+
+namespace Engine {
+
+namespace {
+Vector3 Divide(const Vector3& a, const Vector3& b) {
+    auto safe = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+}  // namespace
+
+Transform::~Transform() = default;
+
+// The copier links parent and children itself.
+Transform::Transform(const Transform& other)
+    : Component(other),
+      _localPosition(other._localPosition),
+      _localRotation(other._localRotation),
+      _localScale(other._localScale) {}
+
+void Transform::MarkDirty() {
+    // Children are dirtied even when this one already is: their stamps must advance too.
+    _dirty = true;
+    ++_changeStamp;
+    for (Transform* child : _children) child->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!_dirty) return;
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    if (_parent) {
+        _worldMatrix = _parent->localToWorldMatrix() * local;
+        _worldRotation = _parent->rotation() * _localRotation;
+    } else {
+        _worldMatrix = local;
+        _worldRotation = _localRotation;
+    }
+    _dirty = false;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return _worldMatrix;
+}
+
+void Transform::SetLocalPosition(const Vector3& value) {
+    _localPosition = value;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& value) {
+    _localRotation = value.normalized();
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& value) {
+    _localScale = value;
+    MarkDirty();
+}
+
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return {_worldMatrix.m03, _worldMatrix.m13, _worldMatrix.m23};
+}
+
+void Transform::SetPosition(const Vector3& value) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(value) : value);
+}
+
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+}
+
+void Transform::SetRotation(const Quaternion& value) {
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * value : value);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::lossyScale() const {
+    if (!_parent) return _localScale;
+    return Vector3::Scale(_parent->lossyScale(), _localScale);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    return localToWorldMatrix().MultiplyPoint3x4(point);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    // Inverse of T*R*S, walked through the parents to avoid a general matrix inverse.
+    Vector3 local = _parent ? _parent->InverseTransformPoint(point) : point;
+    local = Quaternion::Inverse(_localRotation) * (local - _localPosition);
+    return Divide(local, _localScale);
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return Quaternion::Inverse(rotation()) * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+    return localToWorldMatrix().MultiplyVector(vector);
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    Vector3 local = _parent ? _parent->InverseTransformVector(vector) : vector;
+    return Divide(Quaternion::Inverse(_localRotation) * local, _localScale);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    if (relativeTo == Space::World) {
+        SetPosition(position() + translation);
+    } else {
+        SetPosition(position() + TransformDirection(translation));
+    }
+}
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+    Quaternion delta = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(_localRotation * delta);
+    } else {
+        Quaternion world = rotation();
+        SetRotation(world * (Quaternion::Inverse(world) * delta * world));
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(_localRotation * Quaternion::AngleAxis(angle, axis));
+    } else {
+        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    }
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    Vector3 direction = worldPosition - position();
+    if (direction.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent == this || (parent && parent->IsChildOf(*this))) {
+        Debug::LogError("Transform::SetParent: a transform cannot become a child of itself");
+        return;
+    }
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+
+    if (_parent) _parent->RemoveChild(this);
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+
+    if (worldPositionStays) {
+        if (_parent) {
+            _localPosition = _parent->InverseTransformPoint(worldPos);
+            _localRotation = (Quaternion::Inverse(_parent->rotation()) * worldRot).normalized();
+            _localScale = Divide(worldScale, _parent->lossyScale());
+        } else {
+            _localPosition = worldPos;
+            _localRotation = worldRot;
+            _localScale = worldScale;
+        }
+    }
+    MarkDirty();
+
+    GameObject& go = gameObject();
+    auto& registry = ObjectRegistry::Instance();
+    Scene* scene = _parent ? _parent->gameObject().scene() : go.scene();
+    if (scene != go.scene()) registry.SetScene(go, scene);
+    registry.RefreshActive(go, !_parent || _parent->gameObject().activeInHierarchy());
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Debug::LogError(fmt::format("Transform child out of bounds: {} of {}", index, childCount()));
+        return nullptr;
+    }
+    return _children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!_parent) return 0;
+    auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
+}
+
+void Transform::DetachChildren() {
+    auto children = _children;
+    for (Transform* child : children) child->SetParent(nullptr, true);
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    auto slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    for (Transform* child : _children) {
+        if (!child->IsAlive() || child->gameObject().name() != head) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* found = child->Find(name.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &other) return true;
+    return false;
+}
+
+void Transform::RemoveChild(Transform* child) {
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it != _children.end()) _children.erase(it);
+}
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace Engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale in a parent-child hierarchy. World values are cached and
+// recomputed lazily after any change up the chain.
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    Vector3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vector3& value);
+    Quaternion localRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quaternion& value);
+    Vector3 localScale() const { return _localScale; }
+    void SetLocalScale(const Vector3& value);
+    Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& value);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& value);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    Vector3 forward() const { return rotation() * Vector3::forward; }
+    Vector3 right() const { return rotation() * Vector3::right; }
+    Vector3 up() const { return rotation() * Vector3::up; }
+    void SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Vector3 TransformVector(const Vector3& vector) const;
+    Vector3 InverseTransformVector(const Vector3& vector) const;
+
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) {
+        LookAt(target.position(), worldUp);
+    }
+
+    Transform* parent() const { return _parent; }
+    // worldPositionStays keeps the world position, rotation and scale; otherwise the local
+    // values are kept and the world ones follow the new parent.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return _children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+    // A direct child by name, or a path "a/b/c".
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& other) const;
+
+    // Advances whenever this transform's world placement changes (also through a parent).
+    std::uint64_t changeStamp() const { return _changeStamp; }
+
+protected:
+    Transform(const Transform& other);
+
+private:
+    friend class GameObject;
+    friend class ObjectRegistry;
+
+    void MarkDirty();
+    void UpdateWorld() const;
+    void RemoveChild(Transform* child);
+
+    Vector3 _localPosition = Vector3::zero;
+    Quaternion _localRotation = Quaternion::identity;
+    Vector3 _localScale = Vector3::one;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+
+    mutable Matrix4x4 _worldMatrix = Matrix4x4::identity;
+    mutable Quaternion _worldRotation = Quaternion::identity;
+    mutable bool _dirty = true;
+    std::uint64_t _changeStamp = 1;
+};
+
+}  // namespace Engine

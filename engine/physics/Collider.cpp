@@ -1,0 +1,100 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+using PhysicsDetail::World;
+using PhysicsDetail::WorldShape;
+
+namespace {
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float MaxAbs(const Vector3& v) {
+    return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
+}
+}  // namespace
+
+// A copy is a new collider: no registration, no ignored pairs.
+Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+
+Collider::~Collider() { World::Get().Forget(*this); }
+
+void Collider::OnEnable() { World::Get().Register(*this); }
+
+void Collider::OnDisable() { World::Get().Unregister(*this); }
+
+Bounds Collider::bounds() const {
+    PhysicsDetail::Aabb box = PhysicsDetail::ComputeAabb(ComputeWorldShape());
+    Bounds b;
+    b.SetMinMax(box.min, box.max);
+    return b;
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return World::Get().BodyOf(*this); }
+
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+    return PhysicsDetail::ClosestPoint(ComputeWorldShape(), position);
+}
+
+WorldShape BoxCollider::ComputeWorldShape() const {
+    const Transform& t = transform();
+    Vector3 half = Vector3::Scale(size * 0.5f, Abs(t.lossyScale()));
+    return WorldShape::Box(t.TransformPoint(center), t.rotation(), Abs(half));
+}
+
+Vector3 BoxCollider::SnapToFaces(const Vector3& worldPoint, unsigned faceAxes) const {
+    if (faceAxes == 0) return worldPoint;
+    const Transform& t = transform();
+    Vector3 half = Abs(size * 0.5f);
+    Vector3 p = worldPoint, best = worldPoint;
+    float bestError = Mathf::Infinity;
+    // The transform round trip loses a few ulps; nudge the point until the local coordinates
+    // read back land on the faces.
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        Vector3 local = t.InverseTransformPoint(p);
+        Vector3 target = local;
+        float error = 0.0f;
+        bool exact = true;
+        for (int i = 0; i < 3; ++i) {
+            if (!(faceAxes & (1u << i))) continue;
+            target[i] = center[i] + (local[i] >= center[i] ? half[i] : -half[i]);
+            if (!Mathf::Approximately(local[i], target[i])) exact = false;
+            error = std::max(error, std::fabs(local[i] - target[i]));
+        }
+        if (error < bestError) {
+            bestError = error;
+            best = p;
+        }
+        if (exact) return p;
+        p = p + t.TransformVector(target - local);
+    }
+    return best;
+}
+
+WorldShape SphereCollider::ComputeWorldShape() const {
+    const Transform& t = transform();
+    return WorldShape::Sphere(t.TransformPoint(center), std::fabs(radius) * MaxAbs(t.lossyScale()));
+}
+
+WorldShape CapsuleCollider::ComputeWorldShape() const {
+    const Transform& t = transform();
+    int axis = std::clamp(direction, 0, 2);
+    Vector3 scale = Abs(t.lossyScale());
+    float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    float r = std::fabs(radius) * radial;
+    float halfHeight = std::max(std::fabs(height) * scale[axis] * 0.5f, r);
+    Vector3 local;
+    local[axis] = 1.0f;
+    Vector3 along = t.rotation() * local;
+    Vector3 c = t.TransformPoint(center);
+    float half = halfHeight - r;
+    return WorldShape::Capsule(c - along * half, c + along * half, r);
+}
+
+}  // namespace Engine

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+// World-space shapes and the exact geometry on them: closest points, contacts, ray and sphere
+// casts. Plain functions on plain data, so they are tested without any scene.
+namespace Engine::PhysicsDetail {
+
+enum class ShapeKind : std::uint8_t { Sphere, Box, Capsule };
+
+struct Aabb {
+    Vector3 min;
+    Vector3 max;
+
+    bool Overlaps(const Aabb& o) const {
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
+               min.z <= o.max.z && max.z >= o.min.z;
+    }
+    Aabb Expanded(float margin) const {
+        return {min - Vector3(margin, margin, margin), max + Vector3(margin, margin, margin)};
+    }
+    void Translate(const Vector3& d) {
+        min += d;
+        max += d;
+    }
+};
+
+// A shape placed in the world. Box: centre, orthonormal axes and half extents (world units).
+// Sphere: centre and radius. Capsule: the segment p0-p1 and radius (centre is its middle).
+struct WorldShape {
+    ShapeKind kind = ShapeKind::Sphere;
+    float radius = 0.0f;
+    Vector3 center;
+    Vector3 halfExtents;
+    Vector3 axis[3] = {Vector3::right, Vector3::up, Vector3::forward};
+    Vector3 p0, p1;
+
+    static WorldShape Sphere(const Vector3& center, float radius);
+    static WorldShape Box(const Vector3& center, const Quaternion& rotation,
+                          const Vector3& halfExtents);
+    static WorldShape Capsule(const Vector3& p0, const Vector3& p1, float radius);
+
+    void Translate(const Vector3& d);
+    void MoveCenterTo(const Vector3& c);
+    Vector3 ToLocal(const Vector3& world) const;  // box frame, world units
+    Vector3 FromLocal(const Vector3& local) const;
+};
+
+Aabb ComputeAabb(const WorldShape& shape);
+
+// The point of the segment a-b nearest to p.
+Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p);
+// Nearest points of two segments.
+void ClosestPointsOfSegments(const Vector3& p1, const Vector3& q1, const Vector3& p2,
+                             const Vector3& q2, Vector3& c1, Vector3& c2);
+
+// The point of the solid shape nearest to p (p itself when inside).
+Vector3 ClosestPoint(const WorldShape& shape, const Vector3& p);
+// The point of the shape's surface nearest to p; for p inside a box, projected onto the nearest
+// face. `faceAxes` gets a bit per local axis that lies on a face (box only).
+Vector3 ClosestSurfacePoint(const WorldShape& shape, const Vector3& p, unsigned* faceAxes = nullptr);
+// Distance from p to the solid shape (0 inside).
+float DistanceToPoint(const WorldShape& shape, const Vector3& p);
+
+// One contact between A and B. normal points from B towards A (the way A is pushed out);
+// pointOnA and pointOnB lie on the surfaces; separation < 0 is penetration depth.
+struct ContactResult {
+    Vector3 pointOnA;
+    Vector3 pointOnB;
+    Vector3 normal;
+    float separation = 0.0f;
+    unsigned boxFaceAxesA = 0;  // which local axes of a box A's point lies on (pointOnA)
+    unsigned boxFaceAxesB = 0;  // same for B (pointOnB)
+};
+
+// True when the shapes are closer than `margin` (touching counts); fills `out`.
+bool Collide(const WorldShape& a, const WorldShape& b, float margin, ContactResult& out);
+
+// Ray from `origin` along the unit `direction`. A ray that starts inside a shape does not hit
+// it, as in the original engine.
+bool Raycast(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
+             float maxDistance, float& distance, Vector3& normal);
+
+struct SweepResult {
+    float distance = 0.0f;
+    Vector3 point;
+    Vector3 normal;
+    bool initialOverlap = false;
+};
+
+// A sphere of `radius` swept from `origin` along the unit `direction`.
+bool SphereCast(const WorldShape& shape, const Vector3& origin, float radius,
+                const Vector3& direction, float maxDistance, SweepResult& out);
+
+// Entry distance of a ray into a sphere; false if it misses or starts inside.
+bool RaySphere(const Vector3& origin, const Vector3& direction, const Vector3& center, float radius,
+               float& t);
+// Entry distance of a ray into a capsule; false if it misses or starts inside.
+bool RayCapsule(const Vector3& origin, const Vector3& direction, const Vector3& a, const Vector3& b,
+                float radius, float& t);
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,808 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <memory>
+
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine::PhysicsDetail {
+
+namespace {
+constexpr int kCorrectionIterations = 4;
+constexpr int kMaxSubSteps = 64;
+// A move longer than this fraction of the body's smallest extent is split into sub-steps.
+constexpr float kSubStepFraction = 0.5f;
+
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+Vector3 FreeAxes(const Rigidbody& body) {
+    return {HasFlag(body.constraints, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            HasFlag(body.constraints, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            HasFlag(body.constraints, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+bool Movable(const Rigidbody* body) { return body && !body->isKinematic; }
+
+float InverseMass(const Rigidbody* body) {
+    if (!Movable(body)) return 0.0f;
+    return body->mass > 0.0f ? 1.0f / body->mass : 1.0f;
+}
+
+float MaxExtent(const Aabb& box) {
+    Vector3 d = box.max - box.min;
+    return std::max(d.x, std::max(d.y, d.z));
+}
+
+float SmallestExtent(const WorldShape& s) {
+    if (s.kind == ShapeKind::Box)
+        return std::min(s.halfExtents.x, std::min(s.halfExtents.y, s.halfExtents.z));
+    return s.radius;
+}
+}  // namespace
+
+World& World::Get() {
+    // Never destroyed: colliders may leave it during static destruction.
+    static World* world = new World();
+    return *world;
+}
+
+World::World() {
+    layerCollides.fill(0xffffffffu);
+    _staticGrid.SetCellSize(2.0f);
+    _dynamicGrid.SetCellSize(1.0f);
+}
+
+// --- Registration ----------------------------------------------------------------------------
+
+bool World::IsRegistered(const Collider& c) const { return c._proxy >= 0 && c._epoch == _epoch; }
+
+bool World::IsRegistered(const Rigidbody& b) const { return b._index >= 0 && b._epoch == _epoch; }
+
+Rigidbody* World::BodyOf(const Collider& c) const {
+    if (IsRegistered(c)) return _proxies[c._proxy].body;
+    return FindBody(c);
+}
+
+Rigidbody* World::FindBody(const Collider& c) const {
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        for (const auto& component : t->gameObject().components()) {
+            if (!component->IsAlive()) continue;
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()))
+                if (IsRegistered(*body)) return body;
+        }
+    }
+    return nullptr;
+}
+
+void World::Register(Collider& c) {
+    if (IsRegistered(c)) return;
+    int index;
+    if (!_freeProxies.empty()) {
+        index = _freeProxies.back();
+        _freeProxies.pop_back();
+    } else {
+        index = static_cast<int>(_proxies.size());
+        _proxies.emplace_back();
+    }
+    Proxy& p = _proxies[index];
+    std::uint32_t generation = p.generation + 1;
+    p = Proxy{};
+    p.generation = generation;
+    p.alive = true;
+    p.collider = &c;
+    p.transform = &c.transform();
+    p.id = c.GetInstanceID();
+    c._proxy = index;
+    c._epoch = _epoch;
+    Relink(index);
+    p.stamp = p.transform->changeStamp() - 1;  // force the first shape computation
+    RefreshProxy(index);
+    _staticDirty = true;
+    _dynamicDirty = true;
+}
+
+void World::Unregister(Collider& c) {
+    if (!IsRegistered(c)) return;
+    EndContactsOf(c._proxy);
+    Forget(c);
+    if (_dispatchDepth == 0) FlushPendingExits();
+}
+
+void World::Forget(Collider& c) {
+    if (!IsRegistered(c)) return;
+    int index = c._proxy;
+    Proxy& p = _proxies[index];
+    // Records still naming this proxy end without callbacks.
+    for (int i = p.firstPair; i >= 0 && i < p.firstPair + p.pairCountA; ++i)
+        if (_pairs[i].a == index && _pairs[i].genA == p.generation) _pairs[i].dead = true;
+    for (int i = p.headB; i >= 0; i = _pairs[i].nextB)
+        if (_pairs[i].b == index && _pairs[i].genB == p.generation) _pairs[i].dead = true;
+    if (p.body) {
+        auto& list = p.body->_proxies;
+        list.erase(std::remove(list.begin(), list.end(), index), list.end());
+    }
+    std::uint32_t generation = p.generation + 1;
+    p = Proxy{};
+    p.generation = generation;
+    _freeProxies.push_back(index);
+    c._proxy = -1;
+    _staticDirty = true;
+    _dynamicDirty = true;
+}
+
+void World::Register(Rigidbody& b) {
+    if (IsRegistered(b)) return;
+    b._index = static_cast<int>(_bodies.size());
+    b._epoch = _epoch;
+    b._proxies.clear();
+    _bodies.push_back(&b);
+    _bodiesSorted = false;
+    RelinkSubtree(b.transform());
+}
+
+void World::Unregister(Rigidbody& b) {
+    if (!IsRegistered(b)) return;
+    int index = b._index;
+    _bodies[index] = _bodies.back();
+    _bodies[index]->_index = index;
+    _bodies.pop_back();
+    b._index = -1;
+    _bodiesSorted = false;
+    // Its colliders fall to the next body up, or become static.
+    std::vector<int> proxies = std::move(b._proxies);
+    b._proxies.clear();
+    for (int p : proxies) {
+        _proxies[p].body = nullptr;
+        Relink(p);
+    }
+    _staticDirty = true;
+    _dynamicDirty = true;
+}
+
+void World::ForgetBody(Rigidbody& b) {
+    if (!IsRegistered(b)) return;
+    int index = b._index;
+    _bodies[index] = _bodies.back();
+    _bodies[index]->_index = index;
+    _bodies.pop_back();
+    b._index = -1;
+    _bodiesSorted = false;
+    for (int p : b._proxies) _proxies[p].body = nullptr;
+    b._proxies.clear();
+    _staticDirty = _dynamicDirty = true;
+}
+
+void World::Relink(int index) {
+    Proxy& p = _proxies[index];
+    Rigidbody* body = FindBody(*p.collider);
+    if (body == p.body) return;
+    if (p.body) {
+        auto& list = p.body->_proxies;
+        list.erase(std::remove(list.begin(), list.end(), index), list.end());
+    }
+    if (body) body->_proxies.push_back(index);
+    p.body = body;
+    _staticDirty = true;
+    _dynamicDirty = true;
+}
+
+void World::RelinkSubtree(Transform& root) {
+    for (Collider* c : root.gameObject().GetComponentsInChildren<Collider>(true))
+        if (IsRegistered(*c)) Relink(c->_proxy);
+}
+
+void World::Reset() {
+    ++_epoch;
+    _proxies.clear();
+    _freeProxies.clear();
+    _bodies.clear();
+    _dynamicOrder.clear();
+    _pairs.clear();
+    _newPairs.clear();
+    _events.clear();
+    _pendingExits.clear();
+    _staticGrid.Clear();
+    _dynamicGrid.Clear();
+    _staticDirty = _dynamicDirty = true;
+    _bodiesSorted = true;
+}
+
+// --- Shapes ----------------------------------------------------------------------------------
+
+void World::RefreshProxy(int index) {
+    Proxy& p = _proxies[index];
+    Collider& c = *p.collider;
+    p.trigger = c.isTrigger;
+    p.hasIgnores = !c._ignored.empty();
+    p.layer = c.gameObject().layer() & 31;
+    std::uint64_t stamp = p.transform->changeStamp();
+    Vector3 a, b;
+    c.ShapeParameters(a, b);
+    if (stamp == p.stamp && Same(a, p.paramA) && Same(b, p.paramB)) return;
+    // A moved collider may have been re-parented under (or away from) a body.
+    if (stamp != p.stamp && (!p.body || &p.body->gameObject() != &c.gameObject())) Relink(index);
+    Proxy& q = _proxies[index];
+    q.stamp = stamp;
+    q.paramA = a;
+    q.paramB = b;
+    q.shape = c.ComputeWorldShape();
+    q.aabb = ComputeAabb(q.shape);
+    if (!q.body) _staticDirty = true;
+}
+
+void World::RefreshAll() {
+    for (std::size_t i = 0; i < _proxies.size(); ++i)
+        if (_proxies[i].alive) RefreshProxy(static_cast<int>(i));
+}
+
+void World::SortBodies() {
+    if (_bodiesSorted) return;
+    std::sort(_bodies.begin(), _bodies.end(), [](const Rigidbody* x, const Rigidbody* y) {
+        return x->GetInstanceID() < y->GetInstanceID();
+    });
+    for (std::size_t i = 0; i < _bodies.size(); ++i) _bodies[i]->_index = static_cast<int>(i);
+    _bodiesSorted = true;
+}
+
+void World::RebuildDynamicOrder() {
+    if (!_dynamicDirty) return;
+    _dynamicOrder.clear();
+    for (std::size_t i = 0; i < _proxies.size(); ++i)
+        if (_proxies[i].alive && _proxies[i].body) _dynamicOrder.push_back(static_cast<int>(i));
+    std::sort(_dynamicOrder.begin(), _dynamicOrder.end(),
+              [this](int x, int y) { return _proxies[x].id < _proxies[y].id; });
+    _dynamicDirty = false;
+}
+
+void World::RebuildStaticGrid() {
+    if (!_staticDirty) return;
+    _gridItems.clear();
+    double extent = 0.0;
+    for (std::size_t i = 0; i < _proxies.size(); ++i) {
+        const Proxy& p = _proxies[i];
+        if (!p.alive || p.body) continue;
+        SpatialGrid::Item item;
+        item.box = p.aabb;
+        item.id = static_cast<int>(i);
+        item.key = p.id;
+        _gridItems.push_back(item);
+        extent += MaxExtent(p.aabb);
+    }
+    if (!_gridItems.empty())
+        _staticGrid.SetCellSize(std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()),
+                                           0.05f, 1000.0f));
+    _staticGrid.Build(_gridItems);
+    _staticDirty = false;
+}
+
+// --- Pair filter -----------------------------------------------------------------------------
+
+bool World::PairAllowed(const Proxy& a, const Proxy& b) const {
+    if (a.body && a.body == b.body) return false;
+    if (!((layerCollides[a.layer] >> b.layer) & 1u)) return false;
+    if (a.hasIgnores && b.hasIgnores) {
+        const auto& ia = a.collider->_ignored;
+        const auto& ib = b.collider->_ignored;
+        bool aSmaller = ia.size() <= ib.size();
+        const auto& list = aSmaller ? ia : ib;
+        std::uint64_t other = aSmaller ? b.id : a.id;
+        if (std::binary_search(list.begin(), list.end(), other)) return false;
+    }
+    return true;
+}
+
+bool World::SolidPair(const Proxy& a, const Proxy& b) const {
+    return Movable(a.body) || Movable(b.body);
+}
+
+// --- Step ------------------------------------------------------------------------------------
+
+void World::Step(float dt) {
+    if (_dispatchDepth > 0) {
+        Debug::LogError("Physics.Simulate was called from a physics callback; ignored");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    static double acc[10] = {};
+    static int calls = 0;
+    auto t0 = Clock::now();
+    auto lap = [&](int i) { auto t = Clock::now(); acc[i] += std::chrono::duration<double, std::milli>(t - t0).count(); t0 = t; };
+    FlushPendingExits();
+    SortBodies();
+    for (Rigidbody* body : _bodies) {
+        if (!body->_hasRotationTarget) continue;
+        body->_hasRotationTarget = false;
+        body->transform().SetRotation(body->_rotationTarget);
+    }
+    lap(0);
+    RefreshAll();
+    lap(1);
+    RebuildDynamicOrder();
+    RebuildStaticGrid();
+    lap(2);
+    MoveBodies(dt);
+    lap(3);
+    Detect();
+    lap(4);
+    Correct();
+    lap(5);
+    WriteBack();
+    lap(6);
+    BuildEvents();
+    lap(7);
+    Dispatch();
+    lap(8);
+    if (++calls % 60 == 0) {
+        std::fprintf(stderr, "pairs=%zu N=%zu refresh %.2f rebuild %.2f move %.2f detect %.2f correct %.2f write %.2f events %.2f dispatch %.2f\n", _pairs.size(), _bodies.size(), acc[1]/60, acc[2]/60, acc[3]/60, acc[4]/60, acc[5]/60, acc[6]/60, acc[7]/60, acc[8]/60);
+        for (double& a : acc) a = 0;
+    }
+}
+
+void World::TranslateBody(Rigidbody& body, const Vector3& delta) {
+    if (IsZero(delta)) return;
+    body._stepPosition += delta;
+    body._moved = true;
+    // Shapes follow the body position itself, so the written transform and the shapes agree
+    // exactly and rounding does not creep from step to step.
+    for (int index : body._proxies) {
+        Proxy& p = _proxies[index];
+        Vector3 before = p.shape.center;
+        p.shape.MoveCenterTo(body._stepPosition + p.bodyOffset);
+        p.aabb.Translate(p.shape.center - before);
+    }
+}
+
+void World::MoveBodies(float dt) {
+    for (Rigidbody* body : _bodies) {
+        body->_stepStart = body->_stepPosition = body->transform().position();
+        body->_moved = false;
+        for (int index : body->_proxies)
+            _proxies[index].bodyOffset = _proxies[index].shape.center - body->_stepStart;
+        Vector3 delta = Vector3::zero;
+        if (body->_hasMoveTarget) {
+            body->_hasMoveTarget = false;
+            delta = body->_moveTarget - body->_stepStart;
+        } else if (!body->isKinematic) {
+            if (body->useGravity) body->_velocity += gravity * dt;
+            body->_velocity = Vector3::Scale(body->_velocity, FreeAxes(*body));
+            delta = body->_velocity * dt;
+        }
+        if (IsZero(delta)) continue;
+
+        float minExtent = 0.0f;
+        for (int index : body->_proxies) {
+            const Proxy& p = _proxies[index];
+            if (p.trigger) continue;
+            float e = SmallestExtent(p.shape);
+            if (e > 0.0f && (minExtent == 0.0f || e < minExtent)) minExtent = e;
+        }
+        float stepLength = kSubStepFraction * minExtent;
+        float length = delta.magnitude();
+        if (!body->isKinematic && stepLength > 0.0f && length > stepLength) {
+            int steps = std::min(kMaxSubSteps, static_cast<int>(std::ceil(length / stepLength)));
+            Vector3 part = delta / static_cast<float>(steps);
+            for (int i = 0; i < steps; ++i) {
+                TranslateBody(*body, part);
+                ResolveAgainstStatics(*body);
+            }
+        } else {
+            TranslateBody(*body, delta);
+        }
+    }
+}
+
+void World::ResolveAgainstStatics(Rigidbody& body) {
+    Vector3 free = FreeAxes(body);
+    for (std::size_t k = 0; k < body._proxies.size(); ++k) {
+        int index = body._proxies[k];
+        if (_proxies[index].trigger) continue;
+        _subCandidates.clear();
+        _staticGrid.Query(_proxies[index].aabb,
+                          [this](const SpatialGrid::Item& item) { _subCandidates.push_back(item.id); });
+        for (int j : _subCandidates) {
+            const Proxy& a = _proxies[index];
+            const Proxy& s = _proxies[j];
+            if (s.trigger || !PairAllowed(a, s)) continue;
+            ContactResult r;
+            if (!Collide(a.shape, s.shape, 0.0f, r) || r.separation >= 0.0f) continue;
+            TranslateBody(body, Vector3::Scale(r.normal * -r.separation, free));
+        }
+    }
+}
+
+void World::Detect() {
+    _found.clear();
+    _gridItems.clear();
+    double extent = 0.0;
+    for (std::size_t rank = 0; rank < _dynamicOrder.size(); ++rank) {
+        const Proxy& p = _proxies[_dynamicOrder[rank]];
+        SpatialGrid::Item item;
+        item.box = p.aabb.Expanded(contactOffset);
+        item.id = static_cast<int>(rank);
+        item.key = p.id;
+        _gridItems.push_back(item);
+        extent += MaxExtent(p.aabb);
+    }
+    if (!_gridItems.empty())
+        _dynamicGrid.SetCellSize(std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()),
+                                            0.05f, 1000.0f));
+    _dynamicGrid.Build(_gridItems);
+
+    // Bodies are visited in space order (cache friendly); the pairs are put in key order after.
+    _dynamicGrid.ForEachInCellOrder([this](const SpatialGrid::Item& self) {
+        int index = _dynamicOrder[self.id];
+        const Proxy& a = _proxies[index];
+        _candidates.clear();
+        _staticGrid.Query(self.box, [this](const SpatialGrid::Item& item) {
+            _candidates.emplace_back(item.key, item.id);
+        });
+        std::uint64_t selfId = self.key;
+        _dynamicGrid.Query(self.box, [this, selfId](const SpatialGrid::Item& item) {
+            if (item.key > selfId) _candidates.emplace_back(item.key, _dynamicOrder[item.id]);
+        });
+        if (_candidates.size() > 1) std::sort(_candidates.begin(), _candidates.end());
+        for (const auto& [key, j] : _candidates) {
+            const Proxy& b = _proxies[j];
+            if (!PairAllowed(a, b)) continue;
+            bool trigger = a.trigger || b.trigger;
+            if (!trigger && !SolidPair(a, b)) continue;
+            ContactResult r;
+            if (!Collide(a.shape, b.shape, trigger ? 0.0f : contactOffset, r)) continue;
+            if (trigger && r.separation > 0.0f) continue;
+            PairRecord& rec = _found.emplace_back();
+            rec.idA = a.id;
+            rec.idB = b.id;
+            rec.a = index;
+            rec.b = j;
+            rec.genA = a.generation;
+            rec.genB = b.generation;
+            rec.trigger = trigger;
+            rec.contact = r;
+            rec.rankA = self.id;
+        }
+    });
+
+    // Counting sort by side A's rank (stable: B stays in id order within one A).
+    std::size_t ranks = _dynamicOrder.size();
+    _rankStart.assign(ranks + 1, 0);
+    for (const PairRecord& rec : _found) ++_rankStart[rec.rankA + 1];
+    for (std::size_t r = 0; r < ranks; ++r) _rankStart[r + 1] += _rankStart[r];
+    _newPairs.resize(_found.size());
+    for (Proxy& p : _proxies) {
+        p.firstPair = -1;
+        p.pairCountA = 0;
+        p.headB = -1;
+    }
+    for (const PairRecord& rec : _found) _newPairs[_rankStart[rec.rankA]++] = rec;
+    for (std::size_t i = 0; i < _newPairs.size(); ++i) {
+        PairRecord& rec = _newPairs[i];
+        Proxy& a = _proxies[rec.a];
+        if (a.pairCountA++ == 0) a.firstPair = static_cast<int>(i);
+        Proxy& b = _proxies[rec.b];
+        rec.nextB = b.headB;
+        b.headB = static_cast<int>(i);
+    }
+}
+
+void World::Correct() {
+    for (int iteration = 0; iteration < kCorrectionIterations; ++iteration) {
+        bool penetrating = false;
+        for (const PairRecord& rec : _newPairs) {
+            if (rec.trigger) continue;
+            const Proxy& a = _proxies[rec.a];
+            const Proxy& b = _proxies[rec.b];
+            float wa = InverseMass(a.body), wb = InverseMass(b.body);
+            if (wa + wb == 0.0f) continue;
+            ContactResult r;
+            if (!Collide(a.shape, b.shape, 0.0f, r) || r.separation >= 0.0f) continue;
+            penetrating = true;
+            Vector3 push = r.normal * -r.separation;
+            if (wb == 0.0f) {
+                TranslateBody(*a.body, Vector3::Scale(push, FreeAxes(*a.body)));
+                Vector3& v = a.body->_velocity;
+                float into = Vector3::Dot(v, r.normal);
+                if (into < 0.0f) v -= r.normal * into;
+            } else if (wa == 0.0f) {
+                TranslateBody(*b.body, Vector3::Scale(-push, FreeAxes(*b.body)));
+                Vector3& v = b.body->_velocity;
+                float into = Vector3::Dot(v, -r.normal);
+                if (into < 0.0f) v += r.normal * into;
+            } else {
+                float sum = wa + wb;
+                TranslateBody(*a.body, Vector3::Scale(push * (wa / sum), FreeAxes(*a.body)));
+                TranslateBody(*b.body, Vector3::Scale(push * (-wb / sum), FreeAxes(*b.body)));
+            }
+        }
+        if (!penetrating) break;
+    }
+    // Static and kinematic colliders win: nothing is left inside one.
+    for (const PairRecord& rec : _newPairs) {
+        if (rec.trigger) continue;
+        const Proxy& a = _proxies[rec.a];
+        const Proxy& b = _proxies[rec.b];
+        bool ma = Movable(a.body), mb = Movable(b.body);
+        if (ma == mb) continue;
+        ContactResult r;
+        if (!Collide(a.shape, b.shape, 0.0f, r) || r.separation >= 0.0f) continue;
+        Vector3 push = r.normal * -r.separation;
+        if (ma) {
+            TranslateBody(*a.body, Vector3::Scale(push, FreeAxes(*a.body)));
+        } else {
+            TranslateBody(*b.body, Vector3::Scale(-push, FreeAxes(*b.body)));
+        }
+    }
+}
+
+void World::WriteBack() {
+    for (Rigidbody* body : _bodies) {
+        if (!body->_moved) continue;
+        body->transform().SetPosition(body->_stepPosition);
+        // The shapes were moved along; only the stamps need to catch up.
+        for (int index : body->_proxies)
+            _proxies[index].stamp = _proxies[index].transform->changeStamp();
+    }
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+void World::BuildEvents() {
+    _events.clear();
+    auto exitOf = [this](const PairRecord& rec) {
+        const Proxy& a = _proxies[rec.a];
+        const Proxy& b = _proxies[rec.b];
+        _events.push_back({EventKind::Exit, rec.trigger, -1, a.collider, b.collider, a.body, b.body});
+    };
+    std::size_t i = 0, j = 0;
+    while (i < _pairs.size() || j < _newPairs.size()) {
+        if (i < _pairs.size() && _pairs[i].dead) {
+            ++i;
+            continue;
+        }
+        bool hasOld = i < _pairs.size(), hasNew = j < _newPairs.size();
+        bool oldFirst = hasOld && (!hasNew || _pairs[i].idA < _newPairs[j].idA ||
+                                   (_pairs[i].idA == _newPairs[j].idA &&
+                                    _pairs[i].idB < _newPairs[j].idB));
+        bool newFirst = hasNew && (!hasOld || _newPairs[j].idA < _pairs[i].idA ||
+                                   (_newPairs[j].idA == _pairs[i].idA &&
+                                    _newPairs[j].idB < _pairs[i].idB));
+        if (oldFirst) {
+            if (Alive(_pairs[i].a, _pairs[i].genA) && Alive(_pairs[i].b, _pairs[i].genB))
+                exitOf(_pairs[i]);
+            ++i;
+        } else if (newFirst) {
+            _events.push_back({EventKind::Enter, _newPairs[j].trigger, static_cast<int>(j), nullptr,
+                               nullptr, nullptr, nullptr});
+            ++j;
+        } else {
+            if (_pairs[i].trigger == _newPairs[j].trigger) {
+                _newPairs[j].announced = true;
+                _events.push_back({EventKind::Stay, _newPairs[j].trigger, static_cast<int>(j),
+                                   nullptr, nullptr, nullptr, nullptr});
+            } else {
+                if (Alive(_pairs[i].a, _pairs[i].genA) && Alive(_pairs[i].b, _pairs[i].genB))
+                    exitOf(_pairs[i]);
+                _events.push_back({EventKind::Enter, _newPairs[j].trigger, static_cast<int>(j),
+                                   nullptr, nullptr, nullptr, nullptr});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    std::swap(_pairs, _newPairs);
+}
+
+void World::Dispatch() {
+    ++_dispatchDepth;
+    for (std::size_t k = 0; k < _events.size(); ++k) {
+        const Event e = _events[k];
+        if (e.kind == EventKind::Exit) {
+            Send(e.kind, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr);
+        } else {
+            PairRecord& rec = _pairs[e.pair];
+            if (rec.dead || !Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) continue;
+            if (e.kind == EventKind::Enter) rec.announced = true;
+            const Proxy& a = _proxies[rec.a];
+            const Proxy& b = _proxies[rec.b];
+            ContactResult contact = rec.contact;
+            Send(e.kind, rec.trigger, *a.collider, *b.collider, a.body, b.body, &contact);
+        }
+        FlushPendingExits();
+    }
+    --_dispatchDepth;
+}
+
+void World::EndContactsOf(int index) {
+    const Proxy& p = _proxies[index];
+    auto end = [this](PairRecord& rec) {
+        if (rec.dead) return;
+        rec.dead = true;
+        if (!rec.announced) return;  // its enter never went out
+        const Proxy& a = _proxies[rec.a];
+        const Proxy& b = _proxies[rec.b];
+        _pendingExits.push_back({a.collider, b.collider, a.body, b.body, rec.trigger});
+    };
+    for (int i = p.firstPair; i >= 0 && i < p.firstPair + p.pairCountA; ++i)
+        if (_pairs[i].a == index && _pairs[i].genA == p.generation) end(_pairs[i]);
+    for (int i = p.headB; i >= 0; i = _pairs[i].nextB)
+        if (_pairs[i].b == index && _pairs[i].genB == p.generation) end(_pairs[i]);
+}
+
+void World::FlushPendingExits() {
+    if (_flushing || _pendingExits.empty()) return;
+    _flushing = true;
+    ++_dispatchDepth;
+    for (std::size_t i = 0; i < _pendingExits.size(); ++i) {
+        const PendingExit e = _pendingExits[i];
+        Send(EventKind::Exit, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr);
+    }
+    _pendingExits.clear();
+    --_dispatchDepth;
+    _flushing = false;
+}
+
+Collision& World::CollisionSlot() {
+    std::size_t depth = static_cast<std::size_t>(std::max(_dispatchDepth, 1));
+    while (_collisionPool.size() < depth) _collisionPool.push_back(std::make_unique<Collision>());
+    return *_collisionPool[depth - 1];
+}
+
+namespace {
+Vector3 SurfacePoint(const Collider& owner, const Vector3& point, unsigned faceAxes) {
+    if (faceAxes == 0) return point;
+    if (auto* box = dynamic_cast<const BoxCollider*>(&owner)) return box->SnapToFaces(point, faceAxes);
+    return point;
+}
+}  // namespace
+
+void World::Send(EventKind kind, bool trigger, Collider& a, Collider& b, Rigidbody* bodyA,
+                 Rigidbody* bodyB, const ContactResult* contact) {
+    ContactPoint point;
+    if (contact) {
+        point.point = SurfacePoint(b, contact->pointOnB, contact->boxFaceAxesB);
+        point.normal = contact->normal;
+        point.separation = contact->separation;
+        point.thisCollider = &a;
+        point.otherCollider = &b;
+    }
+    SendSide(kind, trigger, a, b, bodyA, bodyB, contact ? &point : nullptr);
+    if (contact) {
+        point.point = SurfacePoint(a, contact->pointOnA, contact->boxFaceAxesA);
+        point.normal = -contact->normal;
+        point.thisCollider = &b;
+        point.otherCollider = &a;
+    }
+    SendSide(kind, trigger, b, a, bodyB, bodyA, contact ? &point : nullptr);
+}
+
+void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& other,
+                     Rigidbody* selfBody, Rigidbody* otherBody, const ContactPoint* point) {
+    GameObject& object = self.gameObject();
+    if (!object.IsAlive() || !object.activeInHierarchy()) {
+        // A deactivated or destroyed side hears nothing; its body's object may still.
+        if (!selfBody || &selfBody->gameObject() == &object) return;
+    }
+    Collision* collision = nullptr;
+    if (!trigger) {
+        collision = &CollisionSlot();
+        collision->collider = &other;
+        collision->gameObject = &other.gameObject();
+        collision->rigidbody = otherBody;
+        collision->transform = &other.transform();
+        collision->contacts.clear();
+        if (point) collision->contacts.push_back(*point);
+        Vector3 vo = otherBody ? otherBody->velocity() : Vector3::zero;
+        Vector3 vs = selfBody ? selfBody->velocity() : Vector3::zero;
+        collision->relativeVelocity = vo - vs;
+    }
+    auto deliver = [&](GameObject& target) {
+        std::size_t count = target.components().size();
+        for (std::size_t i = 0; i < count && i < target.components().size(); ++i) {
+            Component* c = target.components()[i].get();
+            if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+            ObjectRegistry::Invoke(*c, [&](Component& x) {
+                if (trigger) {
+                    switch (kind) {
+                        case EventKind::Enter: x.OnTriggerEnter(other); break;
+                        case EventKind::Stay: x.OnTriggerStay(other); break;
+                        case EventKind::Exit: x.OnTriggerExit(other); break;
+                    }
+                } else {
+                    switch (kind) {
+                        case EventKind::Enter: x.OnCollisionEnter(*collision); break;
+                        case EventKind::Stay: x.OnCollisionStay(*collision); break;
+                        case EventKind::Exit: x.OnCollisionExit(*collision); break;
+                    }
+                }
+            });
+        }
+    };
+    deliver(object);
+    if (selfBody && &selfBody->gameObject() != &object && selfBody->gameObject().IsAlive())
+        deliver(selfBody->gameObject());
+}
+
+// --- Queries ---------------------------------------------------------------------------------
+
+bool World::QueryAccepts(const Proxy& p, int layerMask, QueryTriggerInteraction q) const {
+    if (!p.alive) return false;
+    if (!((static_cast<std::uint32_t>(layerMask) >> p.layer) & 1u)) return false;
+    if (p.trigger) {
+        if (q == QueryTriggerInteraction::Ignore) return false;
+        if (q == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+bool World::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                    int layerMask, QueryTriggerInteraction q, RaycastHit* nearest,
+                    std::vector<RaycastHit>* all) {
+    float length = direction.magnitude();
+    if (!(length > 1e-12f) || !(maxDistance >= 0.0f)) return false;
+    Vector3 dir = direction / length;
+    RefreshAll();
+    bool found = false;
+    std::uint64_t nearestId = 0;
+    for (const Proxy& p : _proxies) {
+        if (!QueryAccepts(p, layerMask, q)) continue;
+        float distance;
+        Vector3 normal;
+        if (!PhysicsDetail::Raycast(p.shape, origin, dir, maxDistance, distance, normal)) continue;
+        RaycastHit hit{p.collider, origin + dir * distance, normal, distance};
+        if (all) all->push_back(hit);
+        if (nearest && (!found || distance < nearest->distance ||
+                        (distance == nearest->distance && p.id < nearestId))) {
+            *nearest = hit;
+            nearestId = p.id;
+        }
+        found = true;
+    }
+    if (all)
+        std::sort(all->begin(), all->end(), [](const RaycastHit& x, const RaycastHit& y) {
+            if (x.distance != y.distance) return x.distance < y.distance;
+            return x.collider->GetInstanceID() < y.collider->GetInstanceID();
+        });
+    return found;
+}
+
+void World::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                          float maxDistance, int layerMask, QueryTriggerInteraction q,
+                          std::vector<RaycastHit>& out) {
+    float length = direction.magnitude();
+    if (!(length > 1e-12f) || !(maxDistance >= 0.0f) || !(radius >= 0.0f)) return;
+    Vector3 dir = direction / length;
+    RefreshAll();
+    for (const Proxy& p : _proxies) {
+        if (!QueryAccepts(p, layerMask, q)) continue;
+        SweepResult r;
+        if (!PhysicsDetail::SphereCast(p.shape, origin, radius, dir, maxDistance, r)) continue;
+        out.push_back({p.collider, r.point, r.normal, r.distance});
+    }
+    std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        if (x.distance != y.distance) return x.distance < y.distance;
+        return x.collider->GetInstanceID() < y.collider->GetInstanceID();
+    });
+}
+
+void World::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                          QueryTriggerInteraction q, std::vector<Collider*>& out) {
+    RefreshAll();
+    for (const Proxy& p : _proxies) {
+        if (!QueryAccepts(p, layerMask, q)) continue;
+        if (DistanceToPoint(p.shape, center) <= radius) out.push_back(p.collider);
+    }
+    std::sort(out.begin(), out.end(), [](const Collider* x, const Collider* y) {
+        return x->GetInstanceID() < y->GetInstanceID();
+    });
+}
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Contacts.h"
+#include "engine/physics/NarrowPhase.h"
+#include "engine/physics/Queries.h"
+
+namespace Engine {
+class Collider;
+class Rigidbody;
+class Transform;
+}  // namespace Engine
+
+namespace Engine::PhysicsDetail {
+
+// A registered collider as the world sees it: its shape in world space, cached until the
+// transform's change stamp or the authored shape values change.
+struct Proxy {
+    // What the narrow phase reads first, together.
+    WorldShape shape;
+    Aabb aabb;
+    Rigidbody* body = nullptr;
+    std::uint64_t id = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool hasIgnores = false;
+    bool alive = false;
+    std::uint32_t generation = 0;
+
+    Collider* collider = nullptr;  // valid while registered (colliders leave in OnDisable)
+    Transform* transform = nullptr;
+    std::uint64_t stamp = 0;
+    Vector3 paramA, paramB;
+    Vector3 bodyOffset;  // shape centre minus body position, during a step
+    int firstPair = -1;  // this proxy's records as side A are contiguous in the pair list
+    int pairCountA = 0;
+    int headB = -1;  // records with this proxy as side B, linked through PairRecord::nextB
+};
+
+struct PairRecord {
+    std::uint64_t idA = 0, idB = 0;  // collider instance ids; A is the body side
+    int a = -1, b = -1;
+    std::uint32_t genA = 0, genB = 0;
+    int nextB = -1;
+    int rankA = 0;  // side A's place in the id order (for the counting sort)
+    bool trigger = false;
+    bool announced = false;  // enter delivered (or carried over as a stay)
+    bool dead = false;       // ended by a collider leaving; its exit is already out
+    ContactResult contact;
+};
+
+class World {
+public:
+    static World& Get();
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Forget(Collider& collider);  // no callbacks (destructor path)
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void ForgetBody(Rigidbody& body);  // destructor path
+    bool IsRegistered(const Collider& collider) const;
+    bool IsRegistered(const Rigidbody& body) const;
+    Rigidbody* BodyOf(const Collider& collider) const;
+
+    void Step(float dt);
+    void Reset();
+
+    // Queries (they refresh the shapes first).
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction q, RaycastHit* nearest, std::vector<RaycastHit>* all);
+    void SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                       float maxDistance, int layerMask, QueryTriggerInteraction q,
+                       std::vector<RaycastHit>& out);
+    void OverlapSphere(const Vector3& center, float radius, int layerMask,
+                       QueryTriggerInteraction q, std::vector<Collider*>& out);
+
+    // Settings.
+    Vector3 gravity = Vector3(0.0f, -9.81f, 0.0f);
+    bool queriesHitTriggers = true;
+    float contactOffset = 0.01f;
+    std::array<std::uint32_t, 32> layerCollides;
+
+    World();
+
+private:
+    enum class EventKind : std::uint8_t { Exit, Enter, Stay };
+    struct Event {
+        EventKind kind;
+        bool trigger;
+        int pair;  // enter / stay: index into _pairs
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+    };
+    struct PendingExit {
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+        bool trigger;
+    };
+
+    std::uint64_t _epoch = 1;
+    std::vector<Proxy> _proxies;
+    std::vector<int> _freeProxies;
+    std::vector<Rigidbody*> _bodies;
+    bool _bodiesSorted = true;
+    std::vector<int> _dynamicOrder;  // dynamic proxies by collider id
+    bool _dynamicDirty = true;
+    bool _staticDirty = true;
+
+    SpatialGrid _staticGrid;
+    SpatialGrid _dynamicGrid;
+    std::vector<SpatialGrid::Item> _gridItems;
+
+    std::vector<PairRecord> _pairs;     // the contacts of the last step
+    std::vector<PairRecord> _newPairs;  // being built
+    std::vector<PairRecord> _found;     // in broad-phase order, before sorting
+    std::vector<std::uint32_t> _rankStart;
+    std::vector<Event> _events;
+    std::vector<PendingExit> _pendingExits;
+    std::vector<std::pair<std::uint64_t, int>> _candidates;  // (instance id, proxy)
+    std::vector<int> _subCandidates;
+    std::vector<std::unique_ptr<Collision>> _collisionPool;  // one per dispatch depth
+    int _dispatchDepth = 0;
+    bool _flushing = false;
+
+    bool Alive(int proxy, std::uint32_t generation) const {
+        return proxy >= 0 && proxy < static_cast<int>(_proxies.size()) &&
+               _proxies[proxy].alive && _proxies[proxy].generation == generation;
+    }
+    Rigidbody* FindBody(const Collider& collider) const;
+    void Relink(int proxy);
+    void RelinkSubtree(Transform& root);
+    void RefreshProxy(int index);
+    void RefreshAll();
+    void SortBodies();
+    void RebuildDynamicOrder();
+    void RebuildStaticGrid();
+    bool PairAllowed(const Proxy& a, const Proxy& b) const;
+    bool SolidPair(const Proxy& a, const Proxy& b) const;
+    void MoveBodies(float dt);
+    void ResolveAgainstStatics(Rigidbody& body);
+    void TranslateBody(Rigidbody& body, const Vector3& delta);
+    void Detect();
+    void Correct();
+    void WriteBack();
+    void BuildEvents();
+    void Dispatch();
+    void EndContactsOf(int proxy);
+    void FlushPendingExits();
+    void Send(EventKind kind, bool trigger, Collider& a, Collider& b, Rigidbody* bodyA,
+              Rigidbody* bodyB, const ContactResult* contact);
+    void SendSide(EventKind kind, bool trigger, Collider& self, Collider& other,
+                  Rigidbody* selfBody, Rigidbody* otherBody, const ContactPoint* point);
+    Collision& CollisionSlot();
+    bool QueryAccepts(const Proxy& p, int layerMask, QueryTriggerInteraction q) const;
+};
+
+}  // namespace Engine::PhysicsDetail

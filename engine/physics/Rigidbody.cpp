@@ -1,0 +1,42 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+using PhysicsDetail::World;
+
+// A copy carries the authored settings; it starts at rest and unregistered.
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Component(other),
+      mass(other.mass),
+      isKinematic(other.isKinematic),
+      useGravity(other.useGravity),
+      constraints(other.constraints) {}
+
+Rigidbody::~Rigidbody() { World::Get().ForgetBody(*this); }
+
+Vector3 Rigidbody::position() const { return transform().position(); }
+
+void Rigidbody::SetPosition(const Vector3& value) { transform().SetPosition(value); }
+
+Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+
+void Rigidbody::SetRotation(const Quaternion& value) { transform().SetRotation(value); }
+
+void Rigidbody::MovePosition(const Vector3& target) {
+    _moveTarget = target;
+    _hasMoveTarget = true;
+}
+
+void Rigidbody::MoveRotation(const Quaternion& target) {
+    _rotationTarget = target;
+    _hasRotationTarget = true;
+}
+
+void Rigidbody::OnEnable() { World::Get().Register(*this); }
+
+void Rigidbody::OnDisable() { World::Get().Unregister(*this); }
+
+}  // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// The persistent preference store: ints, floats and texts by key, kept in one JSON file
+// (prefs.json) in the user's data folder. Every write is flushed at once, replacing the file
+// atomically, so a crash leaves either the old or the new content. A corrupt file is set aside
+// (prefs.json.corrupt-<unix time>) with a warning and the store starts empty.
+// Loaded lazily on first use. Failures are logged, never thrown.
+class Prefs {
+public:
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    // A key holding another type reads as the default: an int is not a float.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes the file now; false (with an error logged) if it could not be written.
+    static bool Save();
+
+    // $TILEKEEP_DATA_DIR, else $XDG_DATA_HOME/tilekeep, else ~/.local/share/tilekeep,
+    // unless SetDataFolder chose one.
+    static std::filesystem::path DataFolder();
+    // Moves the store to another folder (tests, the sim); it reloads from there on next use.
+    // An empty path goes back to the lookup above.
+    static void SetDataFolder(const std::filesystem::path& folder);
+    // Forgets what is in memory; the next use reads the file again.
+    static void Reload();
+    static std::filesystem::path FilePath();
+};
+
+}  // namespace Engine

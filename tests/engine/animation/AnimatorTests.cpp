@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnimationTestSupport.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/IAnimationEventHandler.h"
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+
+using namespace Engine;
+using AnimationTest::AnimationFixture;
+using AnimationTest::kFrame;
+
+namespace {
+
+// Idle (looping) --"Build" from any state--> Build (0.5 s) --exit time--> Idle.
+// "Hammer" leads from Build only, to a looping Hammering state.
+std::shared_ptr<const AnimatorController> BuildingController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Building";
+    c->states = {{"Idle", {"idle", 1.0f, true, {}}},
+                 {"Build", {"build", 0.5f, false, {}}},
+                 {"Hammering", {"hammer", 0.25f, true, {}}}};
+    c->transitions = {{std::string(AnimatorController::AnyState), "Build", "Build"},
+                      {"Build", "", "Idle", true},
+                      {"Build", "Hammer", "Hammering"}};
+    return c;
+}
+
+// One state playing a 1 s clip with the given events.
+std::shared_ptr<const AnimatorController> ClipController(std::vector<AnimationEvent> events,
+                                                         bool loop = false) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Clip";
+    c->states = {{"Play", {"play", 1.0f, loop, std::move(events)}}};
+    return c;
+}
+
+struct Received {
+    std::string functionName;
+    int intParameter;
+    float floatParameter;
+    std::string stringParameter;
+    int frame;
+};
+
+// Records the events it receives; an optional reaction runs after recording.
+class EventRecorder : public Component, public IAnimationEventHandler {
+public:
+    std::vector<Received> received;
+    std::function<void(EventRecorder&, const AnimationEvent&)> reaction;
+
+    void OnAnimationEvent(const AnimationEvent& e) override {
+        received.push_back({e.functionName, e.intParameter, e.floatParameter, e.stringParameter,
+                            Time::frameCount()});
+        if (reaction) reaction(*this, e);
+    }
+};
+
+class AnimatorTest : public AnimationFixture {
+protected:
+    Animator* MakeAnimator(std::shared_ptr<const AnimatorController> controller,
+                           const std::string& name = "Animated") {
+        ConstructionScope scope;
+        auto* go = GameObject::Create(name);
+        auto* animator = go->AddComponent<Animator>();
+        animator->runtimeAnimatorController = std::move(controller);
+        recorder = go->AddComponent<EventRecorder>();
+        return animator;
+    }
+    EventRecorder* recorder = nullptr;
+};
+
+TEST(AnimatorHash, StringToHashHasStableDistinctValues) {
+    // Literal values: a change of the hash function must show up here.
+    const struct {
+        const char* name;
+        int hash;
+    } cases[] = {{"Build", -1785301693}, {"Collision", -1677869777}, {"Destroy", 1299621093},
+                 {"Win", 1854038777},    {"Show", 695479900},        {"Hide", -519275571}};
+    for (const auto& c : cases) EXPECT_EQ(Animator::StringToHash(c.name), c.hash) << c.name;
+    for (const auto& a : cases) {
+        for (const auto& b : cases) {
+            if (&a != &b) {
+                EXPECT_NE(a.hash, b.hash) << a.name << " " << b.name;
+            }
+        }
+    }
+    EXPECT_NE(Animator::StringToHash("build"), Animator::StringToHash("Build"));
+}
+
+TEST_F(AnimatorTest, TriggerPlaysClipThenExitTimeReturnsToIdle) {
+    Animator* animator = MakeAnimator(BuildingController());
+    EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+
+    animator->SetTrigger(Animator::StringToHash("Build"));
+    EXPECT_TRUE(animator->IsInState("Idle"));  // transitions happen in the animation step
+    Frame();
+    EXPECT_TRUE(animator->IsInState("Build"));
+    EXPECT_FALSE(animator->GetBool("Build"));  // consumed
+    EXPECT_FLOAT_EQ(animator->GetCurrentNormalizedTime(), 0.25f);
+    Frames(2);
+    EXPECT_TRUE(animator->IsInState("Build"));
+    Frame();  // 0.5 s: the clip ends
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_FLOAT_EQ(animator->GetCurrentNormalizedTime(), 0.0f);
+}
+
+TEST_F(AnimatorTest, ExitTimeCarriesTheRestOfTheFrameIntoTheNextState) {
+    Animator* animator = MakeAnimator(BuildingController());
+    animator->SetTrigger("Build");
+    Frames(3, 0.2f);  // 0.6 s into a 0.5 s clip
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_NEAR(animator->GetCurrentNormalizedTime(), 0.1f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, TriggerWithoutTransitionStaysSetUntilConsumedOrReset) {
+    Animator* animator = MakeAnimator(BuildingController());
+    animator->SetTrigger("Hammer");  // only Build leads on "Hammer"
+    Frames(3);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_TRUE(animator->GetBool("Hammer"));
+
+    animator->SetTrigger("Build");
+    Frame();
+    EXPECT_TRUE(animator->IsInState("Build"));
+    Frame();  // the waiting "Hammer" leads on from Build
+    EXPECT_TRUE(animator->IsInState("Hammering"));
+    EXPECT_FALSE(animator->GetBool("Hammer"));
+
+    animator->SetTrigger("Destroy");
+    animator->ResetTrigger("Destroy");
+    EXPECT_FALSE(animator->GetBool("Destroy"));
+}
+
+TEST_F(AnimatorTest, TriggerHistoryKeepsTheLastNamesSetByNameOrById) {
+    Animator* animator = MakeAnimator(BuildingController());
+    static const int kWin = Animator::StringToHash("Win");
+    animator->SetTrigger("Build");
+    animator->SetTrigger(kWin);
+    animator->SetTrigger(12345);  // never hashed from a name
+    const auto& history = animator->triggerHistory();
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0].name, "Build");
+    EXPECT_EQ(history[1].name, "Win");
+    EXPECT_EQ(history[1].id, kWin);
+    EXPECT_EQ(history[2].name, "");
+
+    for (std::size_t i = 0; i < Animator::kTriggerHistoryCapacity; ++i)
+        animator->SetTrigger("Show");
+    EXPECT_EQ(history.size(), Animator::kTriggerHistoryCapacity);
+    EXPECT_EQ(history.front().name, "Show");
+}
+
+struct EventTimingCase {
+    const char* label;
+    float speed;
+    float timeScale;
+    AnimatorUpdateMode mode;
+    bool loop;
+    std::vector<int> firedOnFrames;  // within 16 frames of 0.125 s
+};
+
+void PrintTo(const EventTimingCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class AnimationEventTiming : public AnimatorTest,
+                             public ::testing::WithParamInterface<EventTimingCase> {};
+
+TEST_P(AnimationEventTiming, EventAtHalfASecondFiresWhenThePlayheadPassesIt) {
+    const EventTimingCase& c = GetParam();
+    Animator* animator = MakeAnimator(ClipController({{0.5f, "OnHalf", 7, 1.5f, "x"}}, c.loop));
+    animator->SetSpeed(c.speed);
+    animator->updateMode = c.mode;
+    Time::SetTimeScale(c.timeScale);
+    Frames(16);
+    std::vector<int> frames;
+    for (const auto& r : recorder->received) frames.push_back(r.frame);
+    EXPECT_EQ(frames, c.firedOnFrames);
+    if (!recorder->received.empty()) {
+        const Received& r = recorder->received.front();
+        EXPECT_EQ(r.functionName, "OnHalf");
+        EXPECT_EQ(r.intParameter, 7);
+        EXPECT_EQ(r.floatParameter, 1.5f);
+        EXPECT_EQ(r.stringParameter, "x");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimationEventTiming,
+    ::testing::Values(
+        EventTimingCase{"Once", 1.0f, 1.0f, AnimatorUpdateMode::Normal, false, {4}},
+        EventTimingCase{"DoubleSpeed", 2.0f, 1.0f, AnimatorUpdateMode::Normal, false, {2}},
+        EventTimingCase{"HalfTimeScale", 1.0f, 0.5f, AnimatorUpdateMode::Normal, false, {8}},
+        EventTimingCase{"PausedGame", 1.0f, 0.0f, AnimatorUpdateMode::Normal, false, {}},
+        EventTimingCase{
+            "PausedGameUnscaled", 1.0f, 0.0f, AnimatorUpdateMode::UnscaledTime, false, {4}},
+        EventTimingCase{"SpeedZero", 0.0f, 1.0f, AnimatorUpdateMode::UnscaledTime, false, {}},
+        EventTimingCase{"LoopOncePerCycle", 1.0f, 1.0f, AnimatorUpdateMode::Normal, true, {4, 12}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(AnimatorTest, EventsOfOneLongFrameFireInTimeOrderIncludingTheStartAndTheEnd) {
+    Animator* animator = MakeAnimator(ClipController(
+        {{1.0f, "End", 0, 0, ""}, {0.25f, "Quarter", 0, 0, ""}, {0.0f, "Start", 0, 0, ""}}));
+    animator->Advance(0.0f);  // a zero update reaches the events at the start only
+    ASSERT_EQ(recorder->received.size(), 1u);
+    animator->Advance(2.0f);
+    std::vector<std::string> names;
+    for (const auto& r : recorder->received) names.push_back(r.functionName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Start", "Quarter", "End"}));
+    animator->Advance(1.0f);  // the clip has ended: nothing fires again
+    EXPECT_EQ(recorder->received.size(), 3u);
+}
+
+TEST_F(AnimatorTest, HandlerThatDestroysItsObjectStopsItsAnimatorButNotOthers) {
+    Animator* doomed = MakeAnimator(
+        ClipController(
+            {{0.25f, "Die", 0, 0, ""}, {0.25f, "AfterDeath", 0, 0, ""}, {0.5f, "Later", 0, 0, ""}}),
+        "Doomed");
+    EventRecorder* doomedRecorder = recorder;
+    doomedRecorder->reaction = [](EventRecorder& self, const AnimationEvent& e) {
+        if (e.functionName == "Die") DestroyImmediate(&self.gameObject());
+    };
+    // A second handler on the same object must not hear of it once the object is gone.
+    EventRecorder* second = doomed->gameObject().AddComponent<EventRecorder>();
+    Animator* survivor = MakeAnimator(ClipController({{0.25f, "Fine", 0, 0, ""}}), "Survivor");
+
+    Frames(4);
+    ASSERT_EQ(doomedRecorder->received.size(), 1u);
+    EXPECT_EQ(doomedRecorder->received[0].functionName, "Die");
+    EXPECT_TRUE(second->received.empty());
+    EXPECT_FALSE(doomed->IsAlive());
+    ASSERT_EQ(recorder->received.size(), 1u);
+    EXPECT_EQ(recorder->received[0].functionName, "Fine");
+    EXPECT_TRUE(survivor->IsAlive());
+    ObjectRegistry::Instance().Sweep();
+    Frames(2);  // the dead animator left the step
+}
+
+TEST_F(AnimatorTest, HandlerThatDeactivatesItsObjectStopsTheClipThere) {
+    Animator* animator =
+        MakeAnimator(ClipController({{0.25f, "Hide", 0, 0, ""}, {0.5f, "Later", 0, 0, ""}}));
+    recorder->reaction = [](EventRecorder& self, const AnimationEvent&) {
+        self.gameObject().SetActive(false);
+    };
+    Frames(8);
+    ASSERT_EQ(recorder->received.size(), 1u);
+    EXPECT_TRUE(animator->IsInState("Play"));
+    EXPECT_FLOAT_EQ(animator->GetCurrentNormalizedTime(), 0.0f);  // reset on disable
+}
+
+TEST_F(AnimatorTest, DisablingResetsStateAndParametersUnlessTheStateIsKept) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "reset");
+        Animator* animator = MakeAnimator(BuildingController());
+        animator->keepAnimatorStateOnDisable = keep;
+        animator->SetTrigger("Build");
+        Frame();
+        animator->SetTrigger("Hide");
+        animator->SetFloat("Blend", 0.5f);
+        animator->gameObject().SetActive(false);
+        Frames(8);  // inactive: no time passes for it
+        animator->gameObject().SetActive(true);
+        EXPECT_EQ(animator->GetCurrentStateName(), keep ? "Build" : "Idle");
+        EXPECT_EQ(animator->GetBool("Hide"), keep);
+        EXPECT_EQ(animator->GetFloat("Blend"), keep ? 0.5f : 0.0f);
+        EXPECT_EQ(animator->triggerHistory().size(), 2u);  // a record, kept either way
+
+        animator->SetEnabled(false);
+        Frames(8);
+        animator->SetEnabled(true);
+        EXPECT_EQ(animator->GetCurrentStateName(), keep ? "Build" : "Idle");
+    }
+}
+
+TEST_F(AnimatorTest, CopiedObjectStartsFreshAndSendsEventsToItsOwnHandler) {
+    Animator* original = MakeAnimator(BuildingController());
+    original->SetSpeed(2.0f);
+    original->SetTrigger("Build");
+    Frame();
+    ASSERT_TRUE(original->IsInState("Build"));
+
+    GameObject* copy = Instantiate(original->gameObject());
+    auto* copied = copy->GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->runtimeAnimatorController, original->runtimeAnimatorController);
+    EXPECT_TRUE(copied->IsInState("Idle"));
+    EXPECT_EQ(copied->speed(), 2.0f);
+    EXPECT_TRUE(copied->triggerHistory().empty());
+
+    copied->runtimeAnimatorController = ClipController({{0.25f, "Ping", 0, 0, ""}});
+    EXPECT_TRUE(copied->IsInState("Play"));  // a new controller starts in its default state
+    Frames(2);
+    EXPECT_EQ(copy->GetComponent<EventRecorder>()->received.size(), 1u);
+    EXPECT_TRUE(recorder->received.empty());
+}
+
+TEST_F(AnimatorTest, PlayJumpsToAStateAndUnknownNamesAreReported) {
+    Animator* animator = MakeAnimator(BuildingController());
+    animator->Play("Hammering", 1.5f);
+    EXPECT_TRUE(animator->IsInState("Hammering"));
+    EXPECT_FLOAT_EQ(animator->GetCurrentNormalizedTime(), 1.5f);
+
+    LogCapture log;
+    animator->Play("Flying");
+    EXPECT_TRUE(animator->IsInState("Hammering"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "has no state \"Flying\""));
+}
+
+TEST_F(AnimatorTest, BrokenControllerIsReportedWithTheField) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Broken";
+    c->states = {{"Idle", {}}};
+    c->transitions = {{"Idle", "Go", "Nowhere"}, {"Idle", "", "Idle"}};
+    LogCapture log;
+    Animator* animator = MakeAnimator(c);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'Broken': transitions[0].to: unknown state"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "transitions[1].trigger"));
+    animator->SetTrigger("Go");
+    Frames(2);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+}
+
+TEST_F(AnimatorTest, WithoutAControllerTriggersAreKeptAndNothingPlays) {
+    Animator* animator = MakeAnimator(nullptr);
+    animator->SetTrigger("Win");
+    Frames(2);
+    EXPECT_EQ(animator->GetCurrentStateName(), "");
+    EXPECT_TRUE(animator->GetBool("Win"));
+    animator->runtimeAnimatorController = BuildingController();
+    EXPECT_TRUE(animator->IsInState("Idle"));
+}
+
+}  // namespace

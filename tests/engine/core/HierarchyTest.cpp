@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
+
+using namespace Engine;
+using EngineTest::Log;
+using EngineTest::MakeRecorder;
+using EngineTest::Recorder;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class HierarchyTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log().clear(); }
+    Runtime runtime;
+};
+
+TEST_F(HierarchyTest, WorldPlacementFollowsRotatedScaledParent) {
+    auto* parent = GameObject::Create("parent");
+    parent->transform().SetPosition({1, 0, 0});
+    parent->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform().SetLocalScale({2, 2, 2});
+    auto* child = GameObject::Create("child", &parent->transform());
+    child->transform().SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns local +z onto world +x; the scale doubles the distance.
+    ExpectNear(child->transform().position(), {3, 0, 0});
+    ExpectNear(child->transform().forward(), {1, 0, 0});
+    ExpectNear(child->transform().lossyScale(), {2, 2, 2});
+
+    child->transform().SetPosition({1, 5, 0});
+    ExpectNear(child->transform().localPosition(), {0, 2.5f, 0});
+    ExpectNear(parent->transform().InverseTransformPoint({3, 0, 0}), {0, 0, 1});
+
+    auto stamp = child->transform().changeStamp();
+    parent->transform().SetPosition({0, 0, 0});
+    EXPECT_GT(child->transform().changeStamp(), stamp);
+    ExpectNear(child->transform().position(), {0, 5, 0});
+}
+
+TEST_F(HierarchyTest, SetParentKeepsWorldOrLocalPlacement) {
+    auto* a = GameObject::Create("a");
+    a->transform().SetPosition({10, 0, 0});
+    a->transform().SetRotation(Quaternion::Euler(0, 180, 0));
+
+    auto* keep = GameObject::Create("keep");
+    keep->transform().SetPosition({1, 2, 3});
+    keep->transform().SetParent(&a->transform(), true);
+    ExpectNear(keep->transform().position(), {1, 2, 3});
+    ExpectNear(keep->transform().localPosition(), {9, 2, -3});
+
+    auto* local = GameObject::Create("local");
+    local->transform().SetPosition({1, 2, 3});
+    local->transform().SetParent(&a->transform(), false);
+    ExpectNear(local->transform().localPosition(), {1, 2, 3});
+    ExpectNear(local->transform().position(), {9, 2, -3});
+
+    keep->transform().SetParent(nullptr, true);
+    ExpectNear(keep->transform().position(), {1, 2, 3});
+    EXPECT_EQ(a->transform().childCount(), 1);
+}
+
+TEST_F(HierarchyTest, ChildrenKeepOrderAndSiblingIndexMovesThem) {
+    auto* root = GameObject::Create("root");
+    std::vector<GameObject*> kids;
+    for (const char* n : {"a", "b", "c"}) kids.push_back(GameObject::Create(n, &root->transform()));
+    auto names = [&] {
+        std::string s;
+        for (Transform* t : root->transform().children()) s += t->gameObject().name();
+        return s;
+    };
+    EXPECT_EQ(names(), "abc");
+    kids[2]->transform().SetAsFirstSibling();
+    EXPECT_EQ(names(), "cab");
+    kids[2]->transform().SetSiblingIndex(1);
+    EXPECT_EQ(names(), "acb");
+    EXPECT_EQ(kids[1]->transform().GetSiblingIndex(), 2);
+    EXPECT_EQ(root->transform().Find("b"), &kids[1]->transform());
+    Destroy(kids[0]);
+    runtime.Frame();
+    EXPECT_EQ(names(), "cb");
+    root->transform().DetachChildren();
+    EXPECT_EQ(root->transform().childCount(), 0);
+    EXPECT_EQ(kids[1]->transform().parent(), nullptr);
+}
+
+TEST_F(HierarchyTest, CannotParentToOwnDescendant) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", &a->transform());
+    LogCapture capture;
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+struct Marker : Component {
+    int id = 0;
+};
+
+TEST_F(HierarchyTest, ComponentQueriesSkipInactiveUnlessAsked) {
+    auto* root = GameObject::Create("root");
+    root->AddComponent<Marker>()->id = 1;
+    auto* off = GameObject::Create("off", &root->transform());
+    off->AddComponent<Marker>()->id = 2;
+    off->SetActive(false);
+    auto* on = GameObject::Create("on", &root->transform());
+    on->AddComponent<Marker>()->id = 3;
+
+    auto ids = [](const std::vector<Marker*>& v) {
+        std::vector<int> out;
+        for (auto* m : v) out.push_back(m->id);
+        return out;
+    };
+    EXPECT_EQ(ids(root->GetComponentsInChildren<Marker>()), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ids(root->GetComponentsInChildren<Marker>(true)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(off->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(off->GetComponentInChildren<Marker>(true)->id, 2);
+    EXPECT_EQ(ids(FindObjectsOfType<Marker>()), (std::vector<int>{1, 3}));
+    EXPECT_EQ(FindObjectOfType<Marker>()->id, 1);
+    EXPECT_EQ(on->GetComponentInParent<Marker>()->id, 3);
+    EXPECT_EQ(root->GetComponents<Component>().size(), 2u);  // Transform and Marker
+}
+
+struct Linker : Component {
+    Ref<GameObject> inside;
+    Ref<Marker> insideComponent;
+    Ref<GameObject> outside;
+    std::vector<Ref<Transform>> list;
+    int value = 0;
+};
+
+TEST_F(HierarchyTest, CopyRemapsReferencesInsideTheHierarchyOnly) {
+    auto* external = GameObject::Create("external");
+    auto* original = GameObject::Create("orig");
+    auto* child = GameObject::Create("child", &original->transform());
+    auto* marker = child->AddComponent<Marker>();
+    marker->id = 7;
+    auto* link = original->AddComponent<Linker>();
+    link->inside = child;
+    link->insideComponent = marker;
+    link->outside = external;
+    link->list = {&child->transform(), &external->transform()};
+    link->value = 5;
+    child->SetLayer(9);
+    original->transform().SetPosition({1, 2, 3});
+
+    auto* parent = GameObject::Create("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    GameObject* copy = Instantiate(*original, &parent->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "orig(Clone)");
+    ExpectNear(copy->transform().position(), {11, 2, 3});  // local kept under the new parent
+    auto* copiedLink = copy->GetComponent<Linker>();
+    ASSERT_NE(copiedLink, nullptr);
+    EXPECT_EQ(copiedLink->value, 5);
+    GameObject* copiedChild = &copy->transform().GetChild(0)->gameObject();
+    EXPECT_NE(copiedChild, child);
+    EXPECT_EQ(copiedLink->inside.Get(), copiedChild);
+    EXPECT_EQ(copiedLink->insideComponent.Get(), copiedChild->GetComponent<Marker>());
+    EXPECT_EQ(copiedLink->insideComponent->id, 7);
+    EXPECT_EQ(copiedLink->outside.Get(), external);
+    EXPECT_EQ(copiedLink->list[0].Get(), &copiedChild->transform());
+    EXPECT_EQ(copiedLink->list[1].Get(), &external->transform());
+    EXPECT_EQ(copiedChild->layer(), 9);
+    // The original is untouched.
+    EXPECT_EQ(link->inside.Get(), child);
+
+    auto* copiedMarker = Instantiate(*marker, nullptr);
+    ASSERT_NE(copiedMarker, nullptr);
+    EXPECT_EQ(copiedMarker->id, 7);
+    EXPECT_NE(&copiedMarker->gameObject(), child);
+}
+
+TEST_F(HierarchyTest, CopyRunsAwakeOnceTheWholeCopyExists) {
+    auto* original = MakeRecorder("a");
+    MakeRecorder("b", &original->transform());
+    Log().clear();
+    Instantiate(original->gameObject());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log().clear();
+        SceneManager::RegisterScene("One", [] {
+            MakeRecorder("one");
+            auto* keeper = GameObject::Create("keeper");
+            DontDestroyOnLoad(keeper);
+        });
+        SceneManager::RegisterScene("Two", [] { MakeRecorder("two"); });
+    }
+    void TearDown() override { SceneManager::ClearRegistry(); }
+    Runtime runtime;
+};
+
+TEST_F(SceneTest, AsyncLoadReportsProgressAndReplacesTheSceneKeepingDontDestroyOnLoad) {
+    runtime.Start("One");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "One");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"one.Awake", "one.OnEnable"}));
+    Ref<GameObject> keeper(SceneManager::DontDestroyOnLoadScene().GetRootGameObjects().at(0));
+    Ref<GameObject> one(SceneManager::GetActiveScene().GetRootGameObjects().at(0));
+
+    auto op = SceneManager::LoadSceneAsync("Two");
+    ASSERT_TRUE(op);
+    bool completed = false;
+    op->OnCompleted([&] { completed = true; });
+    std::vector<float> progress{op->progress()};
+    while (!op->isDone()) {
+        runtime.Frame();
+        progress.push_back(op->progress());
+        ASSERT_LT(progress.size(), 10u);
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.front(), 0.0f);
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_GT(progress.size(), 2u);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Two");
+    EXPECT_FALSE(one);
+    EXPECT_TRUE(keeper);
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "one.OnDestroy"), Log().end());
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "two.Awake"), Log().end());
+}
+
+TEST_F(SceneTest, UnknownSceneIsAnError) {
+    LogCapture capture;
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nope"), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Nope"));
+}
+
+}  // namespace
+
+#include "engine/core/ObjectTemplate.h"
+
+namespace {
+
+TEST_F(HierarchyTest, TemplateBuildsUnderParentAndAwakesAfterFieldsAreSet) {
+    struct Tuned : Component {
+        int lives = 1;
+        int livesInAwake = 0;
+        void Awake() override { livesInAwake = lives; }
+    };
+    Template<Tuned> castle("Castle", [](Transform* parent) {
+        auto* go = GameObject::Create("Castle", parent);
+        go->AddComponent<Tuned>()->lives = 3;
+        GameObject::Create("Model", &go->transform());
+        return go;
+    });
+    auto* parent = GameObject::Create("parent");
+    Tuned* a = Instantiate(castle, &parent->transform());
+    Tuned* b = Instantiate(castle, &parent->transform());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->livesInAwake, 3);
+    EXPECT_EQ(parent->transform().childCount(), 2);
+    EXPECT_EQ(a->transform().childCount(), 1);
+
+    LogCapture capture;
+    EXPECT_EQ(Instantiate(Template<Tuned>{}, nullptr), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Recorder.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
+
+using namespace Engine;
+using EngineTest::Log;
+using EngineTest::MakeRecorder;
+using EngineTest::Recorder;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log().clear(); }
+    Runtime runtime;
+};
+
+// Runs a function once, in the Update of the given frame.
+class OnUpdate : public Component {
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (action) {
+            auto a = std::move(action);
+            action = nullptr;
+            a();
+        }
+    }
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableAtCreationStartBeforeFirstUpdate) {
+    MakeRecorder("a");
+    EXPECT_EQ(Log(), (Strings{"a.Awake", "a.OnEnable"}));
+    Log().clear();
+    runtime.Frame();  // 1/60 s: no fixed step yet
+    EXPECT_EQ(Log(), (Strings{"a.Start", "a.Update", "a.LateUpdate"}));
+    Log().clear();
+    runtime.Frame();  // 2/60 s: one fixed step of 0.02 s is due
+    EXPECT_EQ(Log(), (Strings{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeLateUpdateAndUpdatesNextFrame) {
+    auto* host = GameObject::Create("host")->AddComponent<OnUpdate>();
+    host->action = [] { MakeRecorder("b"); };
+    runtime.Frame();
+    EXPECT_EQ(Log(), (Strings{"b.Awake", "b.OnEnable", "b.Start", "b.LateUpdate"}));
+    Log().clear();
+    runtime.Frame();
+    EXPECT_EQ(Log(), (Strings{"b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, CallbacksFollowCreationOrder) {
+    MakeRecorder("a");
+    MakeRecorder("b");
+    runtime.Frame();
+    Log().clear();
+    runtime.Frame();
+    EXPECT_EQ(Log(), (Strings{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                              "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsNotAwokenUntilActivatedAndGetsNoUpdate) {
+    GameObject* go;
+    {
+        ConstructionScope scope;
+        go = GameObject::Create("x");
+        go->SetActive(false);
+        go->AddComponent<Recorder>()->tag = "x";
+    }
+    runtime.RunFrames(3);
+    EXPECT_TRUE(Log().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Log(), (Strings{"x.Awake", "x.OnEnable"}));
+    Log().clear();
+    runtime.Frame();
+    EXPECT_EQ(Log().front(), "x.Start");
+    Log().clear();
+    go->SetActive(false);
+    EXPECT_EQ(Log(), (Strings{"x.OnDisable"}));
+    Log().clear();
+    runtime.RunFrames(3);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndDisabledComponentSkipsUpdate) {
+    auto* parent = MakeRecorder("p");
+    auto* child = MakeRecorder("c", &parent->transform());
+    runtime.Frame();
+    Log().clear();
+    parent->gameObject().SetActive(false);
+    EXPECT_EQ(Log(), (Strings{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_TRUE(child->gameObject().activeSelf());
+    parent->gameObject().SetActive(true);
+    Log().clear();
+    child->SetEnabled(false);
+    EXPECT_EQ(Log(), (Strings{"c.OnDisable"}));
+    Log().clear();
+    runtime.Frame();
+    for (const auto& e : Log()) EXPECT_EQ(e.rfind("c.", 0), std::string::npos) << e;
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotStartedUntilEnabled) {
+    GameObject* go;
+    Recorder* r;
+    {
+        ConstructionScope scope;
+        go = GameObject::Create("d");
+        r = go->AddComponent<Recorder>();
+        r->tag = "d";
+        r->SetEnabled(false);
+    }
+    EXPECT_EQ(Log(), (Strings{"d.Awake"}));
+    runtime.Frame();
+    EXPECT_EQ(Log(), (Strings{"d.Awake"}));
+    r->SetEnabled(true);
+    runtime.Frame();
+    EXPECT_EQ(Log(), (Strings{"d.Awake", "d.OnEnable", "d.Start", "d.FixedUpdate", "d.Update",
+                              "d.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto* a = MakeRecorder("a");
+    auto* b = MakeRecorder("b");
+    runtime.Frame();
+    Log().clear();
+    auto* killer = GameObject::Create("k")->AddComponent<OnUpdate>();
+    Ref<Recorder> ra(a);
+    killer->action = [&] {
+        Destroy(&a->gameObject());
+        EXPECT_TRUE(ra);  // still there until the frame ends
+    };
+    runtime.Frame();
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(Log(), (Strings{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                              "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    Log().clear();
+    runtime.Frame();
+    EXPECT_EQ(Log(), (Strings{"b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+    (void)b;
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayFollowsScaledTime) {
+    auto* a = MakeRecorder("a");
+    Ref<Recorder> ra(a);
+    Destroy(&a->gameObject(), 1.0f);
+    runtime.RunFrames(59);
+    EXPECT_TRUE(ra);
+    runtime.RunFrames(2);
+    EXPECT_FALSE(ra);
+
+    auto* b = MakeRecorder("b");
+    Ref<Recorder> rb(b);
+    Destroy(&b->gameObject(), 0.5f);
+    Time::SetTimeScale(0.0f);
+    runtime.RunFrames(300);
+    EXPECT_TRUE(rb);
+    Time::SetTimeScale(1.0f);
+    runtime.RunFrames(31);
+    EXPECT_FALSE(rb);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateKillsAtOnceWithChildrenAndCallbacks) {
+    auto* parent = MakeRecorder("p");
+    auto* child = MakeRecorder("c", &parent->transform());
+    Ref<Recorder> rc(child);
+    Log().clear();
+    DestroyImmediate(&parent->gameObject());
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(Log(), (Strings{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    runtime.Frame();
+    EXPECT_EQ(Log().size(), 4u);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
+    auto* a = MakeRecorder("a");
+    GameObject& go = a->gameObject();
+    Destroy(a);
+    runtime.Frame();
+    EXPECT_TRUE(go.IsAlive());
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    LogCapture capture;
+    DestroyImmediate(&go.transform());
+    EXPECT_TRUE(go.IsAlive());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+class UsesDeadRef : public Component {
+public:
+    Ref<GameObject> target;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        target->SetName("boom");  // throws once the target is gone
+    }
+};
+
+TEST_F(LifecycleTest, DeadRefReadsNullAndItsUseIsLoggedWithoutStoppingTheLoop) {
+    GameObject* target = GameObject::Create("target");
+    auto* user = GameObject::Create("user")->AddComponent<UsesDeadRef>();
+    user->target = target;
+    auto* other = MakeRecorder("o");
+    (void)other;
+    runtime.Frame();
+    DestroyImmediate(target);
+    EXPECT_FALSE(user->target);
+    EXPECT_TRUE(user->target == nullptr);
+    EXPECT_TRUE(user->target.IsDangling());
+    EXPECT_EQ(user->target.Get(), nullptr);
+
+    LogCapture capture;
+    Log().clear();
+    runtime.RunFrames(2);
+    EXPECT_EQ(user->updates, 3);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "MissingReferenceException"));
+    EXPECT_TRUE(capture.Contains("GameObject"));
+    // The other component kept running.
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "o.Update"), 2);
+}
+
+TEST_F(LifecycleTest, ConstructionScopeDefersAwakeUntilFieldsAreSet) {
+    struct ReadsField : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    ReadsField* f;
+    {
+        ConstructionScope scope;
+        f = GameObject::Create("f")->AddComponent<ReadsField>();
+        f->value = 42;
+        EXPECT_EQ(f->seenInAwake, -1);
+    }
+    EXPECT_EQ(f->seenInAwake, 42);
+}
+
+TEST_F(LifecycleTest, OnDestroyOnlyForAwokenComponents) {
+    {
+        ConstructionScope scope;
+        auto* go = GameObject::Create("never");
+        go->SetActive(false);
+        go->AddComponent<Recorder>()->tag = "n";
+        Destroy(go);
+    }
+    runtime.Frame();
+    EXPECT_TRUE(Log().empty());
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace Engine::PhysicsTests {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class CallbackMutation : public PhysicsTest {};
+
+TEST_F(CallbackMutation, DestroyingTheOtherSideInsideEnterEndsItsContactsQuietly) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    BoxCollider* farm = Box("farm", {0, 0, 1});  // the unit touches both
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0.5f});
+    Recorder* unitLog = Record(unit);
+    Record(tile);
+    Record(farm);
+    Ref<GameObject> farmObject(&farm->gameObject());
+    unitLog->onCollisionEnter = [&](const Collision& c) {
+        if (c.gameObject->name() == "tile") DestroyImmediate(farmObject.Get());
+    };
+    Physics::Simulate(0.02f);
+    // The tile pair comes first (lower id); the farm is gone before its enter: no enter, no exit.
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+    EXPECT_FALSE(farmObject);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionStay:tile", "tile:CollisionStay:unit"}));
+}
+
+TEST_F(CallbackMutation, DestroyingTheOtherSideAfterItsEnterSendsTheSurvivorAnExit) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Recorder* unitLog = Record(unit);
+    Record(tile);
+    Ref<GameObject> tileObject(&tile->gameObject());
+    unitLog->onCollisionEnter = [&](const Collision&) { DestroyImmediate(tileObject.Get()); };
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "unit:CollisionExit:tile"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+}
+
+TEST_F(CallbackMutation, DestroyingItselfInsideEnterStopsItsCallbacks) {
+    BoxCollider* a = Box("a", {0, 0, 0});
+    BoxCollider* b = Box("b", {0, 0, 1});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0.5f});
+    Recorder* unitLog = Record(unit);
+    Record(a);
+    Record(b);
+    Ref<GameObject> self(&unit->gameObject());
+    unitLog->onCollisionEnter = [&](const Collision&) { DestroyImmediate(self.Get()); };
+    Physics::Simulate(0.02f);
+    // a hears the enter (its side comes after the unit's) and then the exit; b hears nothing.
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:a", "a:CollisionEnter:unit",
+                              "a:CollisionExit:unit"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+}
+
+TEST_F(CallbackMutation, DisablingTheColliderInsideEnterExitsBothSidesAndReenablingEntersAgain) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Recorder* unitLog = Record(unit);
+    Record(tile);
+    unitLog->onCollisionEnter = [&](const Collision&) { unit->SetEnabled(false); };
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit",
+                              "unit:CollisionExit:tile", "tile:CollisionExit:unit"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+
+    unitLog->onCollisionEnter = nullptr;
+    unit->SetEnabled(true);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+}
+
+TEST_F(CallbackMutation, DeactivatingOutsideTheStepExitsAtOnceToTheActiveSide) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Record(unit);
+    Record(tile);
+    Physics::Simulate(0.02f);
+    TakeLog();
+    unit->gameObject().SetActive(false);
+    EXPECT_EQ(TakeLog(), (Log{"tile:CollisionExit:unit"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+    unit->gameObject().SetActive(true);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+}
+
+TEST_F(CallbackMutation, TriggerCallbacksMayDestroyAndReparentWithoutBreakingTheStep) {
+    BoxCollider* volume = Box("volume", {0, 0, 0});
+    volume->isTrigger = true;
+    SphereCollider* u1 = Unit("u1", {0, 0, 0});
+    SphereCollider* u2 = Unit("u2", {0.2f, 0, 0});
+    SphereCollider* u3 = Unit("u3", {-0.2f, 0, 0.2f});
+    Recorder* volumeLog = Record(volume);
+    Record(u1);
+    Record(u2);
+    Record(u3);
+    Ref<GameObject> second(&u2->gameObject());
+    GameObject* holder = GameObject::Create("holder");
+    volumeLog->onTriggerEnter = [&](Collider& other) {
+        if (other.gameObject().name() == "u1") {
+            DestroyImmediate(second.Get());
+            u3->transform().SetParent(&holder->transform());
+        }
+    };
+    Physics::Simulate(0.02f);
+    Log got = TakeLog();
+    // u2 is gone before its pairs are reported; nothing mentions it after the destroy.
+    for (const std::string& line : got) EXPECT_EQ(line.find("u2"), std::string::npos) << line;
+    EXPECT_NE(std::find(got.begin(), got.end(), "volume:TriggerEnter:u3"), got.end());
+    Physics::Simulate(0.02f);
+    got = TakeLog();
+    EXPECT_NE(std::find(got.begin(), got.end(), "volume:TriggerStay:u3"), got.end());
+}
+
+}  // namespace
+}  // namespace Engine::PhysicsTests

@@ -1,0 +1,215 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace Engine::PhysicsTests {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class ContactEvents : public PhysicsTest {};
+
+TEST_F(ContactEvents, EnterStayExitReachBothSidesBodySideFirst) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-3, 0, 0});
+    Record(tile);
+    Record(unit);
+    Rigidbody* body = unit->attachedRigidbody();
+    ASSERT_NE(body, nullptr);
+
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+
+    body->MovePosition({-0.7f, 0, 0});  // 0.05 into the box
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+    EXPECT_NEAR(unit->transform().position().x, -0.75f, 1e-5f);  // pushed out to the face
+
+    // Resting against the face (within the contact offset) keeps the contact.
+    Physics::Simulate(0.02f);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionStay:tile", "tile:CollisionStay:unit",
+                              "unit:CollisionStay:tile", "tile:CollisionStay:unit"}));
+
+    body->MovePosition({-2, 0, 0});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile", "tile:CollisionExit:unit"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+}
+
+TEST_F(ContactEvents, CallbacksAreOrderedByPairKeyAndStableAcrossSteps) {
+    // Two units each touching two tiles, created in a scrambled order.
+    BoxCollider* t2 = Box("t2", {2, 0, 0});
+    SphereCollider* u2 = Unit("u2", {2, 0, 0.7f});
+    BoxCollider* t1 = Box("t1", {0, 0, 0});
+    SphereCollider* u1 = Unit("u1", {0, 0, -0.7f});
+    for (Collider* c : std::vector<Collider*>{t1, t2, u1, u2}) Record(c);
+    Physics::Simulate(0.02f);
+    Log first = TakeLog();
+    // The body side (unit) of the lower id first.
+    Log expected = {"u2:CollisionEnter:t2", "t2:CollisionEnter:u2", "u1:CollisionEnter:t1",
+                    "t1:CollisionEnter:u1"};
+    EXPECT_EQ(first, expected);
+    Physics::Simulate(0.02f);
+    Log second = TakeLog();
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(second[0], "u2:CollisionStay:t2");
+    EXPECT_EQ(second[2], "u1:CollisionStay:t1");
+}
+
+TEST_F(ContactEvents, IgnoringAPairWhileTouchingExitsAndUnignoringEntersAgain) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Record(tile);
+    Record(unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+
+    Physics::IgnoreCollision(*unit, *tile);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(*tile, *unit));
+    EXPECT_EQ(TakeLog(), Log{});  // not at once: at the next step
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile", "tile:CollisionExit:unit"}));
+
+    // While ignored the unit passes into the box freely.
+    unit->attachedRigidbody()->MovePosition({-0.2f, 0, 0});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+    EXPECT_NEAR(unit->transform().position().x, -0.2f, 1e-6f);
+
+    Physics::IgnoreCollision(*unit, *tile, false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+}
+
+TEST_F(ContactEvents, IgnoreCollisionForManyPairsKeepsOtherPairsTouching) {
+    // A unit ignoring every tile of a row but one still hits that one.
+    std::vector<BoxCollider*> tiles;
+    for (int i = 0; i < 200; ++i) tiles.push_back(Box("t" + std::to_string(i), {i * 1.0f, 0, 0}));
+    SphereCollider* unit = Unit("unit", {57, 0, 0.7f});
+    Record(unit);
+    for (BoxCollider* t : tiles)
+        if (t != tiles[57]) Physics::IgnoreCollision(*unit, *t);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:t57"}));
+}
+
+TEST_F(ContactEvents, LayerMatrixSwitchesContactsBetweenLayers) {
+    LayerMask::SetLayerName(8, "Tile");
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    tile->gameObject().SetLayer(LayerMask::NameToLayer("Tile"));
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Record(unit);
+    Physics::IgnoreLayerCollision(0, 8);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 0));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+    Physics::IgnoreLayerCollision(0, 8, false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
+}
+
+TEST_F(ContactEvents, TriggersReportToBothSidesAndPushNothing) {
+    BoxCollider* volume = Box("volume", {0, 0, 0}, {1, 1, 1});
+    volume->isTrigger = true;
+    SphereCollider* unit = Unit("unit", {-0.6f, 0, 0});
+    Record(volume);
+    Record(unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:TriggerEnter:volume", "volume:TriggerEnter:unit"}));
+    EXPECT_FLOAT_EQ(unit->transform().position().x, -0.6f);
+
+    unit->attachedRigidbody()->MovePosition({0, 0, 0});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:TriggerStay:volume", "volume:TriggerStay:unit"}));
+    EXPECT_FLOAT_EQ(unit->transform().position().x, 0.0f);
+
+    unit->attachedRigidbody()->MovePosition({2, 0, 0});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:TriggerExit:volume", "volume:TriggerExit:unit"}));
+}
+
+TEST_F(ContactEvents, WhoTouchesWhom) {
+    struct Case {
+        const char* name;
+        bool aBody, aKinematic, aTrigger, bBody, bTrigger;
+        const char* expectedEnter;  // as seen by a, or "" for none
+    };
+    const Case cases[] = {
+        {"dynamic vs static", true, false, false, false, false, "a:CollisionEnter:b"},
+        {"dynamic vs dynamic", true, false, false, true, false, "a:CollisionEnter:b"},
+        {"kinematic vs static", true, true, false, false, false, ""},
+        {"kinematic vs static trigger", true, true, false, false, true, "a:TriggerEnter:b"},
+        {"static vs static", false, false, false, false, false, ""},
+        {"static trigger vs static", false, false, true, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [&](const char* name, Vector3 pos, bool body, bool kinematic, bool trigger) {
+            GameObject* go = GameObject::Create(name);
+            go->transform().SetPosition(pos);
+            if (body) {
+                auto* rb = go->AddComponent<Rigidbody>();
+                rb->useGravity = false;
+                rb->isKinematic = kinematic;
+            }
+            auto* s = go->AddComponent<SphereCollider>();
+            s->isTrigger = trigger;
+            return s;
+        };
+        Record(make("a", {0, 0, 0}, c.aBody, c.aKinematic, c.aTrigger));
+        make("b", {0.9f, 0, 0}, c.bBody, false, c.bTrigger);
+        Physics::Simulate(0.02f);
+        Log got = TakeLog();
+        if (*c.expectedEnter) {
+            EXPECT_EQ(got, Log{c.expectedEnter});
+        } else {
+            EXPECT_EQ(got, Log{});
+        }
+        ObjectRegistry::Instance().DestroyAll();
+        Physics::ResetWorld();
+    }
+}
+
+TEST_F(ContactEvents, CollidersOnAChildOfTheBodyReportToTheBodyObjectToo) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    GameObject* unit = GameObject::Create("unit");
+    unit->transform().SetPosition({-0.7f, 0, 0});
+    auto* body = unit->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    GameObject* child = GameObject::Create("model", &unit->transform());
+    auto* sphere = child->AddComponent<SphereCollider>();
+    sphere->radius = 0.25f;
+    EXPECT_EQ(sphere->attachedRigidbody(), body);
+    Record(sphere);
+    unit->AddComponent<Recorder>()->log = &log;
+    Record(tile);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"model:CollisionEnter:tile", "unit:CollisionEnter:tile",
+                              "tile:CollisionEnter:model"}));
+    // The body carried the child's collider out of the box.
+    EXPECT_NEAR(unit->transform().position().x, -0.75f, 1e-5f);
+}
+
+TEST_F(ContactEvents, GravityDropsABodyOntoABoxWhereItRests) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform().SetPosition({0, 2, 0});
+    auto* body = ball->AddComponent<Rigidbody>();
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    for (int i = 0; i < 150; ++i) Physics::Simulate(0.02f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(body->velocity().y, 0.0f, 0.2f);
+
+    body->constraints = RigidbodyConstraints::FreezePositionY;
+    body->SetVelocity({1, -5, 0});
+    Physics::Simulate(0.02f);
+    EXPECT_FLOAT_EQ(body->velocity().y, 0.0f);
+    EXPECT_NEAR(ball->transform().position().x, 0.02f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace Engine::PhysicsTests

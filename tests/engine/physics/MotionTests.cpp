@@ -1,0 +1,183 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/NarrowPhase.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace Engine::PhysicsTests {
+namespace {
+
+// Walks like a unit: every step it moves its body by forward x speed x dt and, on a new
+// contact, reflects its heading about the contact's normal.
+class Walker : public Component {
+public:
+    float speed = 2.5f;
+    Vector3 heading = Vector3::forward;
+    bool bounce = true;
+    std::vector<std::string>* log = nullptr;
+
+    void Step(float dt) {
+        Rigidbody* body = GetComponent<Rigidbody>();
+        body->SetVelocity(Vector3::zero);
+        body->MovePosition(body->position() + heading * (speed * dt));
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        if (log) log->push_back(gameObject().name() + ">" + c.gameObject->name());
+        if (!bounce || c.contactCount() == 0) return;
+        Vector3 n = c.GetContact(0).normal;
+        n.y = 0;
+        if (n.sqrMagnitude() < 1e-10f) return;
+        n = n.normalized();
+        if (Vector3::Dot(heading, n) < 0) heading = Vector3::Reflect(heading, n).normalized();
+    }
+    void OnCollisionExit(const Collision& c) override {
+        if (log) log->push_back(gameObject().name() + "<" + c.gameObject->name());
+    }
+};
+
+class Motion : public PhysicsTest {
+protected:
+    Walker* MakeWalker(const std::string& name, const Vector3& pos, const Vector3& heading,
+                       float speed, float radius = 0.25f) {
+        SphereCollider* s = Unit(name, pos, radius);
+        auto* w = s->gameObject().AddComponent<Walker>();
+        w->heading = heading.normalized();
+        w->speed = speed;
+        walkers.push_back(w);
+        return w;
+    }
+    void Step() {
+        for (Walker* w : walkers) w->Step(0.02f);
+        Physics::Simulate(0.02f);
+    }
+    std::vector<Walker*> walkers;
+};
+
+float Penetration(const BoxCollider& box, const SphereCollider& sphere) {
+    PhysicsDetail::WorldShape b = box.ComputeWorldShape();
+    PhysicsDetail::WorldShape s = sphere.ComputeWorldShape();
+    float d = PhysicsDetail::DistanceToPoint(b, s.center);
+    return s.radius - d;  // > 0: inside
+}
+
+// A unit walking into a wall of boxes from many angles, at game speed and much faster, never
+// ends a step inside a box and never comes out on the other side.
+TEST_F(Motion, UnitsNeverTunnelThroughOrStayInsideAWallOfBoxes) {
+    struct Case {
+        float speed;
+        float wallThickness;
+    };
+    const Case cases[] = {{2.5f, 1.0f}, {2.5f, 0.1f}, {40.0f, 0.1f}, {200.0f, 0.2f}};
+    for (const Case& c : cases) {
+        for (int angle = -80; angle <= 80; angle += 10) {
+            SCOPED_TRACE("speed " + std::to_string(c.speed) + " angle " + std::to_string(angle));
+            std::vector<BoxCollider*> wall;
+            for (int i = -12; i <= 12; ++i)
+                wall.push_back(Box("w" + std::to_string(i), {i * 1.0f, 0, 2.0f},
+                                   {1, 1, c.wallThickness}, i % 2 ? 0.0f : 180.0f));
+            float rad = angle * 3.14159265f / 180.0f;
+            Walker* w = MakeWalker("unit", {0, 0, 0}, {std::sin(rad), 0, std::cos(rad)}, c.speed);
+            w->bounce = false;  // keep pressing: the hardest case
+            auto* sphere = w->GetComponent<SphereCollider>();
+            for (int step = 0; step < 120; ++step) {
+                Step();
+                for (BoxCollider* b : wall) ASSERT_LT(Penetration(*b, *sphere), 1e-4f) << step;
+                // Around the end of the wall it may pass; before that, never through it.
+                if (std::fabs(w->transform().position().x) > 9.0f) break;
+                ASSERT_LT(w->transform().position().z, 2.0f) << step;
+            }
+            ObjectRegistry::Instance().DestroyAll();
+            Physics::ResetWorld();
+            walkers.clear();
+        }
+    }
+}
+
+TEST_F(Motion, AUnitPlacedInsideABoxLeavesItInOneStep) {
+    BoxCollider* box = Box("tile", {0, 0, 0}, {2, 1, 2});
+    Walker* w = MakeWalker("unit", {0.6f, 0, 0.2f}, Vector3::forward, 0.0f);
+    Step();
+    EXPECT_LT(Penetration(*box, *w->GetComponent<SphereCollider>()), 1e-4f);
+    EXPECT_NEAR(w->transform().position().x, 1.25f, 1e-4f);  // out through the nearest face
+}
+
+TEST_F(Motion, DynamicBodiesPushEachOtherApartByMass) {
+    SphereCollider* a = Unit("a", {0, 0, 0}, 0.5f);
+    SphereCollider* b = Unit("b", {0.6f, 0, 0}, 0.5f);
+    b->attachedRigidbody()->mass = 3.0f;
+    Physics::Simulate(0.02f);
+    float ax = a->transform().position().x, bx = b->transform().position().x;
+    EXPECT_NEAR(bx - ax, 1.0f, 1e-4f);
+    EXPECT_NEAR(-ax, 3.0f * (bx - 0.6f), 1e-4f);  // the heavier one moves a third as far
+}
+
+std::vector<std::string> RunArena(bool reverseCreation) {
+    std::vector<std::string> log;
+    std::vector<Walker*> walkers;
+    std::uint32_t seed = 2024;
+    auto rnd = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    struct Spec {
+        Vector3 pos, heading;
+    };
+    std::vector<Spec> specs;
+    for (int i = 0; i < 40; ++i) {
+        float a = rnd() * 6.2831853f;
+        specs.push_back({{rnd() * 16 - 8, 0, rnd() * 16 - 8}, {std::cos(a), 0, std::sin(a)}});
+    }
+    std::vector<Vector3> boxes;
+    for (int x = -10; x <= 10; x += 2)
+        for (int z = -10; z <= 10; z += 2)
+            if ((x + z) % 4 == 0 || std::abs(x) == 10 || std::abs(z) == 10)
+                boxes.push_back({float(x), 0, float(z)});
+    auto makeBox = [&](std::size_t i) {
+        GameObject* go = GameObject::Create("box" + std::to_string(i));
+        go->transform().SetPosition(boxes[i]);
+        go->AddComponent<BoxCollider>();
+    };
+    auto makeWalker = [&](std::size_t i) {
+        GameObject* go = GameObject::Create("u" + std::to_string(i));
+        go->transform().SetPosition(specs[i].pos);
+        auto* body = go->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        go->AddComponent<SphereCollider>()->radius = 0.25f;
+        auto* w = go->AddComponent<Walker>();
+        w->heading = specs[i].heading;
+        w->log = &log;
+        walkers.push_back(w);
+    };
+    if (!reverseCreation) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) makeBox(i);
+        for (std::size_t i = 0; i < specs.size(); ++i) makeWalker(i);
+    } else {
+        for (std::size_t i = specs.size(); i-- > 0;) makeWalker(i);
+        for (std::size_t i = boxes.size(); i-- > 0;) makeBox(i);
+    }
+    for (int step = 0; step < 250; ++step) {
+        for (Walker* w : walkers) w->Step(0.02f);
+        Physics::Simulate(0.02f);
+    }
+    for (Walker* w : walkers) {
+        Vector3 p = w->transform().position();
+        log.push_back(w->gameObject().name() + "@" + std::to_string(p.x) + "," +
+                      std::to_string(p.z));
+    }
+    ObjectRegistry::Instance().DestroyAll();
+    Physics::ResetWorld();
+    return log;
+}
+
+TEST_F(Motion, TheSameSceneTwiceGivesTheSameEventLog) {
+    std::vector<std::string> first = RunArena(false);
+    std::vector<std::string> second = RunArena(false);
+    ASSERT_GT(first.size(), 200u);  // the walkers did meet things
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace Engine::PhysicsTests

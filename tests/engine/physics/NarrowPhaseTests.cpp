@@ -1,0 +1,193 @@
+#include "engine/physics/NarrowPhase.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace Engine::PhysicsDetail {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+const WorldShape kUnitBox =
+    WorldShape::Box(Vector3::zero, Quaternion::identity, Vector3(0.5f, 0.5f, 0.5f));
+
+TEST(NarrowPhase, SphereAgainstBoxFaceEdgeCornerAndInside) {
+    struct Case {
+        const char* name;
+        Vector3 centre;
+        Vector3 pointOnBox;
+        Vector3 normal;
+        float separation;
+        unsigned faces;
+    };
+    const float d = 0.2f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"face", {0.7f, 0.1f, 0.0f}, {0.5f, 0.1f, 0.0f}, {1, 0, 0}, -0.05f, 1u},
+        {"edge", {0.5f + d, 0.0f, 0.5f + d}, {0.5f, 0.0f, 0.5f}, {0.70710678f, 0, 0.70710678f},
+         -0.05f, 5u},
+        {"corner", {0.6f, 0.6f, 0.6f}, {0.5f, 0.5f, 0.5f}, {0.57735f, 0.57735f, 0.57735f},
+         std::sqrt(0.03f) - 0.25f, 7u},
+        // Centre inside: projected onto the nearest face (+z here).
+        {"inside", {0.1f, 0.0f, 0.4f}, {0.1f, 0.0f, 0.5f}, {0, 0, 1}, -0.1f - 0.25f, 4u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContactResult r;
+        ASSERT_TRUE(Collide(WorldShape::Sphere(c.centre, 0.25f), kUnitBox, 0.0f, r));
+        ExpectNear(r.pointOnB, c.pointOnBox);
+        ExpectNear(r.normal, c.normal);
+        EXPECT_NEAR(r.separation, c.separation, 1e-5f);
+        EXPECT_EQ(r.boxFaceAxesB, c.faces);
+        ExpectNear(r.pointOnA, c.centre - c.normal * 0.25f);
+
+        // The same contact seen from the box: sides swapped, normal reversed.
+        ContactResult flipped;
+        ASSERT_TRUE(Collide(kUnitBox, WorldShape::Sphere(c.centre, 0.25f), 0.0f, flipped));
+        ExpectNear(flipped.pointOnA, c.pointOnBox);
+        ExpectNear(flipped.normal, -c.normal);
+        EXPECT_EQ(flipped.boxFaceAxesA, c.faces);
+    }
+}
+
+TEST(NarrowPhase, MarginDecidesTouchingOfSeparatedShapes) {
+    ContactResult r;
+    WorldShape sphere = WorldShape::Sphere({0.755f, 0, 0}, 0.25f);  // 0.005 away from the face
+    EXPECT_FALSE(Collide(sphere, kUnitBox, 0.0f, r));
+    ASSERT_TRUE(Collide(sphere, kUnitBox, 0.01f, r));
+    EXPECT_NEAR(r.separation, 0.005f, 1e-6f);
+    EXPECT_FALSE(Collide(WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.5f, 0, 0}, 1),
+                         0.4f, r));
+    ASSERT_TRUE(Collide(WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.5f, 0, 0}, 1),
+                        0.6f, r));
+    ExpectNear(r.normal, {-1, 0, 0});
+    ExpectNear(r.pointOnB, {1.5f, 0, 0});
+    ExpectNear(r.pointOnA, {1, 0, 0});
+}
+
+TEST(NarrowPhase, CapsuleCollidesWithSphereBoxAndCapsule) {
+    WorldShape capsule = WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.25f);
+    ContactResult r;
+    ASSERT_TRUE(Collide(capsule, WorldShape::Sphere({0.4f, 0.5f, 0}, 0.25f), 0.0f, r));
+    ExpectNear(r.normal, {-1, 0, 0});
+    EXPECT_NEAR(r.separation, -0.1f, 1e-5f);
+
+    // Lying along x, its end dips into the box top.
+    WorldShape lying = WorldShape::Capsule({-2, 0.7f, 0}, {0.3f, 0.7f, 0}, 0.25f);
+    ASSERT_TRUE(Collide(lying, kUnitBox, 0.0f, r));
+    ExpectNear(r.normal, {0, 1, 0});
+    EXPECT_NEAR(r.separation, -0.05f, 1e-4f);
+    EXPECT_NEAR(r.pointOnB.y, 0.5f, 1e-6f);
+
+    WorldShape crossing = WorldShape::Capsule({-1, 0, 0.3f}, {1, 0, 0.3f}, 0.2f);
+    ASSERT_TRUE(Collide(capsule, crossing, 0.0f, r));
+    ExpectNear(r.normal, {0, 0, -1});
+    EXPECT_NEAR(r.separation, -0.15f, 1e-5f);
+
+    EXPECT_FALSE(Collide(capsule, WorldShape::Sphere({0, 1.6f, 0}, 0.3f), 0.0f, r));
+}
+
+TEST(NarrowPhase, RotatedBoxesCollideOnTheirFaces) {
+    WorldShape rotated =
+        WorldShape::Box({3, 0, 0}, Quaternion::Euler(0, 45, 0), Vector3(0.5f, 0.5f, 0.5f));
+    ContactResult r;
+    // The rotated box's corner points along -x at x = 3 - 0.7071.
+    EXPECT_FALSE(Collide(kUnitBox, rotated, 0.0f, r));
+    WorldShape moved =
+        WorldShape::Box({1.1f, 0, 0}, Quaternion::Euler(0, 45, 0), Vector3(0.5f, 0.5f, 0.5f));
+    ASSERT_TRUE(Collide(kUnitBox, moved, 0.0f, r));
+    ExpectNear(r.normal, {-1, 0, 0}, 1e-4f);
+    EXPECT_NEAR(r.separation, -(0.5f + 0.70710678f - 1.1f), 1e-4f);
+}
+
+TEST(NarrowPhase, RaysHitFromOutsideOnlyWithTheFaceNormal) {
+    struct Case {
+        const char* name;
+        WorldShape shape;
+        Vector3 origin, direction;
+        bool hits;
+        float distance;
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        {"box face", kUnitBox, {-5, 0.2f, 0.1f}, {1, 0, 0}, true, 4.5f, {-1, 0, 0}},
+        {"box from above", kUnitBox, {0.2f, 3, 0}, {0, -1, 0}, true, 2.5f, {0, 1, 0}},
+        {"box missed", kUnitBox, {-5, 0.6f, 0}, {1, 0, 0}, false, 0, {}},
+        {"box behind", kUnitBox, {5, 0, 0}, {1, 0, 0}, false, 0, {}},
+        {"box from inside", kUnitBox, {0, 0, 0}, {1, 0, 0}, false, 0, {}},
+        // Yaw 45 turns local +x towards world -z: the face met at z > 0 is local -x.
+        {"rotated box", WorldShape::Box({0, 0, 0}, Quaternion::Euler(0, 45, 0), {0.5f, 0.5f, 0.5f}),
+         {-5, 0, 0.1f}, {1, 0, 0}, true, 5.0f - (0.70710678f - 0.1f), {-0.70710678f, 0, 0.70710678f}},
+        {"sphere", WorldShape::Sphere({0, 0, 3}, 1), {0, 0, 0}, {0, 0, 1}, true, 2, {0, 0, -1}},
+        {"sphere from inside", WorldShape::Sphere({0, 0, 0}, 1), {0, 0, 0}, {0, 0, 1}, false, 0, {}},
+        {"capsule side", WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), {-3, 0.5f, 0}, {1, 0, 0},
+         true, 2.5f, {-1, 0, 0}},
+        {"capsule cap", WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), {0, 5, 0}, {0, -1, 0},
+         true, 3.5f, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float distance = -1;
+        Vector3 normal;
+        ASSERT_EQ(Raycast(c.shape, c.origin, c.direction, 100.0f, distance, normal), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(distance, c.distance, 1e-4f);
+        ExpectNear(normal, c.normal, 1e-4f);
+    }
+    float distance;
+    Vector3 normal;
+    EXPECT_FALSE(Raycast(kUnitBox, {-5, 0, 0}, {1, 0, 0}, 4.4f, distance, normal));
+}
+
+TEST(NarrowPhase, SphereCastsMeetFacesEdgesAndStartOverlaps) {
+    SweepResult r;
+    // Face: the swept sphere stops one radius short of the face.
+    ASSERT_TRUE(SphereCast(kUnitBox, {-5, 0, 0}, 0.5f, {1, 0, 0}, 100, r));
+    EXPECT_FALSE(r.initialOverlap);
+    EXPECT_NEAR(r.distance, 4.0f, 1e-5f);
+    ExpectNear(r.point, {-0.5f, 0, 0});
+    ExpectNear(r.normal, {-1, 0, 0});
+
+    // Edge: passing beside the box, the sphere grazes its vertical edge at (-0.5, y, 0.5).
+    ASSERT_TRUE(SphereCast(kUnitBox, {-5, 0, 0.5f + 0.3f}, 0.5f, {1, 0, 0}, 100, r));
+    float expected = 5.0f - 0.5f - std::sqrt(0.25f - 0.09f);
+    EXPECT_NEAR(r.distance, expected, 1e-4f);
+    ExpectNear(r.point, {-0.5f, 0, 0.5f}, 1e-4f);
+
+    // Starting inside the reach: distance 0, point zero, normal against the direction.
+    ASSERT_TRUE(SphereCast(kUnitBox, {-0.8f, 0, 0}, 0.5f, {1, 0, 0}, 100, r));
+    EXPECT_TRUE(r.initialOverlap);
+    EXPECT_EQ(r.distance, 0.0f);
+    ExpectNear(r.point, Vector3::zero, 0);
+    ExpectNear(r.normal, {-1, 0, 0}, 0);
+
+    ASSERT_TRUE(SphereCast(WorldShape::Sphere({0, 0, 10}, 1), {0, 0, 0}, 1, {0, 0, 1}, 100, r));
+    EXPECT_NEAR(r.distance, 8.0f, 1e-5f);
+    ExpectNear(r.point, {0, 0, 9});
+
+    EXPECT_FALSE(SphereCast(kUnitBox, {-5, 2, 0}, 0.5f, {1, 0, 0}, 100, r));
+    EXPECT_FALSE(SphereCast(kUnitBox, {-5, 0, 0}, 0.5f, {1, 0, 0}, 3.9f, r));
+}
+
+TEST(NarrowPhase, ClosestPointsOfSegmentsAndShapes) {
+    Vector3 c1, c2;
+    ClosestPointsOfSegments({-1, 0, 0}, {1, 0, 0}, {0.5f, 1, -1}, {0.5f, 1, 1}, c1, c2);
+    ExpectNear(c1, {0.5f, 0, 0});
+    ExpectNear(c2, {0.5f, 1, 0});
+    ClosestPointsOfSegments({0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 1, 0}, c1, c2);
+    ExpectNear(c1, {1, 0, 0});
+    ExpectNear(c2, {2, 1, 0});
+
+    ExpectNear(ClosestPoint(kUnitBox, {3, 0.2f, -4}), {0.5f, 0.2f, -0.5f});
+    ExpectNear(ClosestPoint(kUnitBox, {0.1f, 0.2f, 0.3f}), {0.1f, 0.2f, 0.3f});
+    ExpectNear(ClosestPoint(WorldShape::Sphere({0, 0, 0}, 2), {0, 4, 0}), {0, 2, 0});
+    EXPECT_NEAR(DistanceToPoint(WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), {0, 3, 0}), 1.5f,
+                1e-6f);
+}
+
+}  // namespace
+}  // namespace Engine::PhysicsDetail
