@@ -48,15 +48,13 @@ void SpatialGrid::Build(const std::vector<Item>& items) {
         item.z0 = Cell(item.box.min.z, 2);
         item.x1 = Cell(item.box.max.x, 0), item.y1 = Cell(item.box.max.y, 1);
         item.z1 = Cell(item.box.max.z, 2);
-        long long cells = static_cast<long long>(item.x1 - item.x0 + 1) *
-                          (item.y1 - item.y0 + 1) * (item.z1 - item.z0 + 1);
+        long long cells = static_cast<long long>(item.x1 - item.x0 + 1) * (item.y1 - item.y0 + 1) *
+                          (item.z1 - item.z0 + 1);
         item.oversized = cells > kMaxCellsPerItem;
-        if (item.oversized) {
-            _oversized.push_back(static_cast<int>(i));
-            continue;
-        }
+        if (item.oversized) continue;
         entryCount += static_cast<std::size_t>(cells);
-        nx = std::max(nx, item.x1 + 1), ny = std::max(ny, item.y1 + 1), nz = std::max(nz, item.z1 + 1);
+        nx = std::max(nx, item.x1 + 1), ny = std::max(ny, item.y1 + 1),
+        nz = std::max(nz, item.z1 + 1);
     }
 
     double denseCells = static_cast<double>(nx) * ny * nz;
@@ -72,6 +70,29 @@ void SpatialGrid::Build(const std::vector<Item>& items) {
     }
     _bucketStart.assign(buckets + 1, 0);
     _entries.resize(entryCount);
+
+    // Items in the order of their first cell (oversized ones first), so neighbours in space are
+    // neighbours in memory.
+    _primary.resize(_items.size());
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Item& item = _items[i];
+        _primary[i] = item.oversized ? 0 : Bucket(item.x0, item.y0, item.z0) + 1;
+        ++_bucketStart[_primary[i]];
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t b = 0; b <= buckets; ++b) {
+        std::uint32_t c = _bucketStart[b];
+        _bucketStart[b] = sum;
+        sum += c;
+    }
+    _sorted.resize(_items.size());
+    for (std::size_t i = 0; i < _items.size(); ++i)
+        _sorted[_bucketStart[_primary[i]]++] = _items[i];
+    _items.swap(_sorted);
+    _oversized.clear();
+    for (std::size_t i = 0; i < _items.size() && _items[i].oversized; ++i)
+        _oversized.push_back(static_cast<int>(i));
+    _bucketStart.assign(buckets + 1, 0);
 
     // Counting sort: count per bucket, prefix sums, then place in item order.
     for (const Item& item : _items) {

@@ -15,10 +15,19 @@ namespace Engine::PhysicsDetail {
 // every query visits.
 class SpatialGrid {
 public:
+    // An item carries what the narrow phase needs, so that a visit in space order reads memory
+    // in space order too.
     struct Item {
         Aabb box;
-        int id;                 // the caller's index
-        std::uint64_t key = 0;  // the caller's sort key (passed back with the item)
+        WorldShape shape;
+        const void* owner = nullptr;  // the caller's body (items of one owner never pair)
+        std::uint64_t key = 0;        // the caller's sort key
+        int id = 0;                   // the caller's index
+        int layer = 0;
+        std::uint32_t generation = 0;
+        bool trigger = false;
+        bool hasIgnores = false;
+        bool movable = false;
         // Set by Build: the cell range, and whether the item is in the side list.
         int x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
         bool oversized = false;
@@ -35,9 +44,8 @@ public:
     template <class Fn>
     void Query(const Aabb& box, Fn&& fn) const;
 
-    // fn(const Item&) for every item, grouped by cell (spatially coherent order).
-    template <class Fn>
-    void ForEachInCellOrder(Fn&& fn) const;
+    // Items sorted by their first cell: a spatially coherent order.
+    const std::vector<Item>& items() const { return _items; }
 
     std::size_t size() const { return _items.size(); }
     bool dense() const { return _dense; }
@@ -68,6 +76,8 @@ private:
     std::vector<std::uint32_t> _bucketStart;  // bucket count + 1 values
     std::vector<std::uint32_t> _cursor;
     std::vector<int> _oversized;
+    std::vector<Item> _sorted;
+    std::vector<std::uint32_t> _primary;
 };
 
 template <class Fn>
@@ -104,15 +114,6 @@ void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
                     if (item.box.Overlaps(box)) fn(item);
                 }
             }
-}
-
-template <class Fn>
-void SpatialGrid::ForEachInCellOrder(Fn&& fn) const {
-    for (int index : _oversized) fn(_items[index]);
-    for (const Entry& entry : _entries) {
-        const Item& item = _items[entry.item];
-        if (entry.cx == item.x0 && entry.cy == item.y0 && entry.cz == item.z0) fn(item);
-    }
 }
 
 }  // namespace Engine::PhysicsDetail

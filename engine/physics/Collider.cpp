@@ -14,7 +14,9 @@ using PhysicsDetail::World;
 using PhysicsDetail::WorldShape;
 
 namespace {
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 float MaxAbs(const Vector3& v) {
     return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
 }
@@ -23,11 +25,17 @@ float MaxAbs(const Vector3& v) {
 // A copy is a new collider: no registration, no ignored pairs.
 Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
 
-Collider::~Collider() { World::Get().Forget(*this); }
+Collider::~Collider() {
+    World::Get().Forget(*this);
+}
 
-void Collider::OnEnable() { World::Get().Register(*this); }
+void Collider::OnEnable() {
+    World::Get().Register(*this);
+}
 
-void Collider::OnDisable() { World::Get().Unregister(*this); }
+void Collider::OnDisable() {
+    World::Get().Unregister(*this);
+}
 
 Bounds Collider::bounds() const {
     PhysicsDetail::Aabb box = PhysicsDetail::ComputeAabb(ComputeWorldShape());
@@ -36,7 +44,9 @@ Bounds Collider::bounds() const {
     return b;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return World::Get().BodyOf(*this); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return World::Get().BodyOf(*this);
+}
 
 Vector3 Collider::ClosestPoint(const Vector3& position) const {
     return PhysicsDetail::ClosestPoint(ComputeWorldShape(), position);

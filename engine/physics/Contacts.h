@@ -32,7 +32,9 @@ struct Collision {
     Vector3 relativeVelocity;            // other's velocity minus this one's
 
     int contactCount() const { return static_cast<int>(contacts.size()); }
-    ContactPoint GetContact(int index) const { return contacts.at(static_cast<std::size_t>(index)); }
+    ContactPoint GetContact(int index) const {
+        return contacts.at(static_cast<std::size_t>(index));
+    }
 };
 
 }  // namespace Engine

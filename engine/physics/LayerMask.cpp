@@ -47,13 +47,16 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
 
 bool LayerMask::SetLayerName(int layer, std::string_view name) {
     if (layer < 0 || layer >= kLayerCount) {
-        Debug::LogError(fmt::format("LayerMask::SetLayerName: layer {} is out of range 0..31", layer));
+        Debug::LogError(
+            fmt::format("LayerMask::SetLayerName: layer {} is out of range 0..31", layer));
         return false;
     }
     Names()[layer] = std::string(name);
     return true;
 }
 
-void LayerMask::ResetLayerNames() { Names() = BuiltInNames(); }
+void LayerMask::ResetLayerNames() {
+    Names() = BuiltInNames();
+}
 
 }  // namespace Engine

@@ -15,11 +15,12 @@ struct LayerMask {
     int value = 0;
 
     constexpr LayerMask() = default;
-    constexpr LayerMask(int mask) : value(mask) {}  // NOLINT: implicit as in the original
+    constexpr LayerMask(int mask) : value(mask) {}    // NOLINT: implicit as in the original
     constexpr operator int() const { return value; }  // NOLINT
 
     constexpr bool Contains(int layer) const {
-        return layer >= 0 && layer < kLayerCount && (static_cast<std::uint32_t>(value) >> layer) & 1u;
+        return layer >= 0 && layer < kLayerCount &&
+               (static_cast<std::uint32_t>(value) >> layer) & 1u;
     }
 
     // -1 for a name no layer has.

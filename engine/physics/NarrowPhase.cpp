@@ -10,7 +10,9 @@ namespace Engine::PhysicsDetail {
 namespace {
 constexpr float kTiny = 1e-12f;
 
-float SignOf(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float SignOf(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 Vector3 Normalized(const Vector3& v, const Vector3& fallback) {
     float len = v.magnitude();
@@ -74,8 +76,8 @@ bool SphereBox(const Vector3& c, float r, const WorldShape& box, float margin, C
         if (distSq > reach * reach) return false;
         float dist = std::sqrt(distSq);
         Vector3 localNormal = dist > kTiny ? d / dist : Vector3::up;
-        out.normal = box.axis[0] * localNormal.x + box.axis[1] * localNormal.y +
-                     box.axis[2] * localNormal.z;
+        out.normal =
+            box.axis[0] * localNormal.x + box.axis[1] * localNormal.y + box.axis[2] * localNormal.z;
         out.separation = dist - r;
     } else {
         int axis = 0;
@@ -188,8 +190,8 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, ContactResul
     out.normal = bestAxis;
     out.separation = -bestOverlap;
     out.pointOnA = BoxSupport(a, -bestAxis);
-    out.pointOnB = ClosestSurfacePoint(b, out.pointOnA - bestAxis * out.separation,
-                                       &out.boxFaceAxesB);
+    out.pointOnB =
+        ClosestSurfacePoint(b, out.pointOnA - bestAxis * out.separation, &out.boxFaceAxesB);
     out.boxFaceAxesA = 0;
     return true;
 }
@@ -380,7 +382,8 @@ float DistanceToPoint(const WorldShape& s, const Vector3& p) {
         case ShapeKind::Sphere:
             return std::max(0.0f, (p - s.center).magnitude() - s.radius);
         case ShapeKind::Capsule:
-            return std::max(0.0f, (p - ClosestPointOnSegment(s.p0, s.p1, p)).magnitude() - s.radius);
+            return std::max(0.0f,
+                            (p - ClosestPointOnSegment(s.p0, s.p1, p)).magnitude() - s.radius);
         case ShapeKind::Box:
             return std::max(0.0f, SignedDistanceToBox(s, p));
     }

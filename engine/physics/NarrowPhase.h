@@ -61,7 +61,8 @@ void ClosestPointsOfSegments(const Vector3& p1, const Vector3& q1, const Vector3
 Vector3 ClosestPoint(const WorldShape& shape, const Vector3& p);
 // The point of the shape's surface nearest to p; for p inside a box, projected onto the nearest
 // face. `faceAxes` gets a bit per local axis that lies on a face (box only).
-Vector3 ClosestSurfacePoint(const WorldShape& shape, const Vector3& p, unsigned* faceAxes = nullptr);
+Vector3 ClosestSurfacePoint(const WorldShape& shape, const Vector3& p,
+                            unsigned* faceAxes = nullptr);
 // Distance from p to the solid shape (0 inside).
 float DistanceToPoint(const WorldShape& shape, const Vector3& p);
 

@@ -25,15 +25,21 @@ void SetIgnored(std::vector<std::uint64_t>& list, std::uint64_t id, bool ignore)
 }
 }  // namespace
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 Rigidbody* RaycastHit::rigidbody() const {
     return collider ? collider->attachedRigidbody() : nullptr;
 }
 
-void Physics::Simulate(float deltaTime) { World::Get().Step(deltaTime); }
+void Physics::Simulate(float deltaTime) {
+    World::Get().Step(deltaTime);
+}
 
-void Physics::ResetWorld() { World::Get().Reset(); }
+void Physics::ResetWorld() {
+    World::Get().Reset();
+}
 
 void Physics::ResetAll() {
     World& w = World::Get();
@@ -45,11 +51,21 @@ void Physics::ResetAll() {
     LayerMask::ResetLayerNames();
 }
 
-Vector3 Physics::gravity() { return World::Get().gravity; }
-void Physics::SetGravity(const Vector3& value) { World::Get().gravity = value; }
-bool Physics::queriesHitTriggers() { return World::Get().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool value) { World::Get().queriesHitTriggers = value; }
-float Physics::defaultContactOffset() { return World::Get().contactOffset; }
+Vector3 Physics::gravity() {
+    return World::Get().gravity;
+}
+void Physics::SetGravity(const Vector3& value) {
+    World::Get().gravity = value;
+}
+bool Physics::queriesHitTriggers() {
+    return World::Get().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool value) {
+    World::Get().queriesHitTriggers = value;
+}
+float Physics::defaultContactOffset() {
+    return World::Get().contactOffset;
+}
 void Physics::SetDefaultContactOffset(float value) {
     World::Get().contactOffset = value > 0.0f ? value : 0.0f;
 }
@@ -117,7 +133,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                          RaycastHit& hitInfo, float maxDistance, int layerMask,
                          QueryTriggerInteraction q) {
-    std::vector<RaycastHit> hits = SphereCastAll(origin, radius, direction, maxDistance, layerMask, q);
+    std::vector<RaycastHit> hits =
+        SphereCastAll(origin, radius, direction, maxDistance, layerMask, q);
     if (hits.empty()) return false;
     hitInfo = hits.front();
     return true;

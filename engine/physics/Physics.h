@@ -55,52 +55,45 @@ public:
     static void IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore = true);
     static bool GetIgnoreCollision(const Collider& collider1, const Collider& collider2);
 
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
-                        float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction queryTriggerInteraction =
-                            QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = kInfinity,
-                        int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction queryTriggerInteraction =
-                            QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Vector3& origin, const Vector3& direction,
-                        float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction queryTriggerInteraction =
-                            QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(
+        const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
+        float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(
+        const Ray& ray, RaycastHit& hitInfo, float maxDistance = kInfinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(
+        const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
     // Every hit, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = kInfinity,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction queryTriggerInteraction =
-                                                  QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction queryTriggerInteraction =
-                                                  QueryTriggerInteraction::UseGlobal);
-    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                           RaycastHit& hitInfo, float maxDistance = kInfinity,
-                           int layerMask = DefaultRaycastLayers,
-                           QueryTriggerInteraction queryTriggerInteraction =
-                               QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+    static bool SphereCast(
+        const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hitInfo,
+        float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
     // Every collider the sphere meets along the sweep, nearest first. A collider already
     // overlapping the sphere at the origin is hit at distance 0 with point (0, 0, 0) and
     // normal -direction, as the original does.
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius,
-                                                 const Vector3& direction,
-                                                 float maxDistance = kInfinity,
-                                                 int layerMask = DefaultRaycastLayers,
-                                                 QueryTriggerInteraction queryTriggerInteraction =
-                                                     QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius,
-                                                 float maxDistance = kInfinity,
-                                                 int layerMask = DefaultRaycastLayers,
-                                                 QueryTriggerInteraction queryTriggerInteraction =
-                                                     QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction,
+        float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Ray& ray, float radius, float maxDistance = kInfinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
     // Colliders overlapping the sphere, by instance id.
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
-                                                int layerMask = AllLayers,
-                                                QueryTriggerInteraction queryTriggerInteraction =
-                                                    QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& position, float radius, int layerMask = AllLayers,
+        QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace Engine

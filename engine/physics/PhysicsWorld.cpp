@@ -1,8 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <memory>
 
@@ -21,9 +19,13 @@ constexpr int kMaxSubSteps = 64;
 // A move longer than this fraction of the body's smallest extent is split into sub-steps.
 constexpr float kSubStepFraction = 0.5f;
 
-bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
-bool IsZero(const Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool IsZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
 
 Vector3 FreeAxes(const Rigidbody& body) {
     return {HasFlag(body.constraints, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
@@ -31,7 +33,9 @@ Vector3 FreeAxes(const Rigidbody& body) {
             HasFlag(body.constraints, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
 }
 
-bool Movable(const Rigidbody* body) { return body && !body->isKinematic; }
+bool Movable(const Rigidbody* body) {
+    return body && !body->isKinematic;
+}
 
 float InverseMass(const Rigidbody* body) {
     if (!Movable(body)) return 0.0f;
@@ -64,9 +68,13 @@ World::World() {
 
 // --- Registration ----------------------------------------------------------------------------
 
-bool World::IsRegistered(const Collider& c) const { return c._proxy >= 0 && c._epoch == _epoch; }
+bool World::IsRegistered(const Collider& c) const {
+    return c._proxy >= 0 && c._epoch == _epoch;
+}
 
-bool World::IsRegistered(const Rigidbody& b) const { return b._index >= 0 && b._epoch == _epoch; }
+bool World::IsRegistered(const Rigidbody& b) const {
+    return b._index >= 0 && b._epoch == _epoch;
+}
 
 Rigidbody* World::BodyOf(const Collider& c) const {
     if (IsRegistered(c)) return _proxies[c._proxy].body;
@@ -222,9 +230,14 @@ void World::Reset() {
 void World::RefreshProxy(int index) {
     Proxy& p = _proxies[index];
     Collider& c = *p.collider;
-    p.trigger = c.isTrigger;
-    p.hasIgnores = !c._ignored.empty();
-    p.layer = c.gameObject().layer() & 31;
+    bool trigger = c.isTrigger, hasIgnores = !c._ignored.empty();
+    int layer = c.gameObject().layer() & 31;
+    if (trigger != p.trigger || hasIgnores != p.hasIgnores || layer != p.layer) {
+        p.trigger = trigger;
+        p.hasIgnores = hasIgnores;
+        p.layer = layer;
+        if (!p.body) _staticDirty = true;  // the static grid keeps copies of these
+    }
     std::uint64_t stamp = p.transform->changeStamp();
     Vector3 a, b;
     c.ShapeParameters(a, b);
@@ -271,16 +284,13 @@ void World::RebuildStaticGrid() {
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         const Proxy& p = _proxies[i];
         if (!p.alive || p.body) continue;
-        SpatialGrid::Item item;
-        item.box = p.aabb;
-        item.id = static_cast<int>(i);
-        item.key = p.id;
-        _gridItems.push_back(item);
+        _gridItems.push_back(ItemOf(p, static_cast<int>(i)));
+        _gridItems.back().box = p.aabb;
         extent += MaxExtent(p.aabb);
     }
     if (!_gridItems.empty())
-        _staticGrid.SetCellSize(std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()),
-                                           0.05f, 1000.0f));
+        _staticGrid.SetCellSize(
+            std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()), 0.05f, 1000.0f));
     _staticGrid.Build(_gridItems);
     _staticDirty = false;
 }
@@ -301,10 +311,6 @@ bool World::PairAllowed(const Proxy& a, const Proxy& b) const {
     return true;
 }
 
-bool World::SolidPair(const Proxy& a, const Proxy& b) const {
-    return Movable(a.body) || Movable(b.body);
-}
-
 // --- Step ------------------------------------------------------------------------------------
 
 void World::Step(float dt) {
@@ -312,11 +318,6 @@ void World::Step(float dt) {
         Debug::LogError("Physics.Simulate was called from a physics callback; ignored");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    static double acc[10] = {};
-    static int calls = 0;
-    auto t0 = Clock::now();
-    auto lap = [&](int i) { auto t = Clock::now(); acc[i] += std::chrono::duration<double, std::milli>(t - t0).count(); t0 = t; };
     FlushPendingExits();
     SortBodies();
     for (Rigidbody* body : _bodies) {
@@ -324,28 +325,15 @@ void World::Step(float dt) {
         body->_hasRotationTarget = false;
         body->transform().SetRotation(body->_rotationTarget);
     }
-    lap(0);
     RefreshAll();
-    lap(1);
     RebuildDynamicOrder();
     RebuildStaticGrid();
-    lap(2);
     MoveBodies(dt);
-    lap(3);
     Detect();
-    lap(4);
     Correct();
-    lap(5);
     WriteBack();
-    lap(6);
     BuildEvents();
-    lap(7);
     Dispatch();
-    lap(8);
-    if (++calls % 60 == 0) {
-        std::fprintf(stderr, "pairs=%zu N=%zu refresh %.2f rebuild %.2f move %.2f detect %.2f correct %.2f write %.2f events %.2f dispatch %.2f\n", _pairs.size(), _bodies.size(), acc[1]/60, acc[2]/60, acc[3]/60, acc[4]/60, acc[5]/60, acc[6]/60, acc[7]/60, acc[8]/60);
-        for (double& a : acc) a = 0;
-    }
 }
 
 void World::TranslateBody(Rigidbody& body, const Vector3& delta) {
@@ -407,8 +395,9 @@ void World::ResolveAgainstStatics(Rigidbody& body) {
         int index = body._proxies[k];
         if (_proxies[index].trigger) continue;
         _subCandidates.clear();
-        _staticGrid.Query(_proxies[index].aabb,
-                          [this](const SpatialGrid::Item& item) { _subCandidates.push_back(item.id); });
+        _staticGrid.Query(_proxies[index].aabb, [this](const SpatialGrid::Item& item) {
+            _subCandidates.push_back(item.id);
+        });
         for (int j : _subCandidates) {
             const Proxy& a = _proxies[index];
             const Proxy& s = _proxies[j];
@@ -420,57 +409,80 @@ void World::ResolveAgainstStatics(Rigidbody& body) {
     }
 }
 
+SpatialGrid::Item World::ItemOf(const Proxy& p, int id) const {
+    SpatialGrid::Item item;
+    item.shape = p.shape;
+    item.owner = p.body;
+    item.key = p.id;
+    item.id = id;
+    item.layer = p.layer;
+    item.generation = p.generation;
+    item.trigger = p.trigger;
+    item.hasIgnores = p.hasIgnores;
+    item.movable = Movable(p.body);
+    return item;
+}
+
+bool World::PairAllowed(const SpatialGrid::Item& a, int proxyA, const SpatialGrid::Item& b,
+                        int proxyB) const {
+    if (a.owner && a.owner == b.owner) return false;
+    if (!((layerCollides[a.layer] >> b.layer) & 1u)) return false;
+    if (a.hasIgnores && b.hasIgnores) return PairAllowed(_proxies[proxyA], _proxies[proxyB]);
+    return true;
+}
+
 void World::Detect() {
     _found.clear();
     _gridItems.clear();
     double extent = 0.0;
     for (std::size_t rank = 0; rank < _dynamicOrder.size(); ++rank) {
         const Proxy& p = _proxies[_dynamicOrder[rank]];
-        SpatialGrid::Item item;
-        item.box = p.aabb.Expanded(contactOffset);
-        item.id = static_cast<int>(rank);
-        item.key = p.id;
-        _gridItems.push_back(item);
+        _gridItems.push_back(ItemOf(p, static_cast<int>(rank)));
+        _gridItems.back().box = p.aabb.Expanded(contactOffset);
         extent += MaxExtent(p.aabb);
     }
     if (!_gridItems.empty())
-        _dynamicGrid.SetCellSize(std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()),
-                                            0.05f, 1000.0f));
+        _dynamicGrid.SetCellSize(
+            std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()), 0.05f, 1000.0f));
     _dynamicGrid.Build(_gridItems);
 
-    // Bodies are visited in space order (cache friendly); the pairs are put in key order after.
-    _dynamicGrid.ForEachInCellOrder([this](const SpatialGrid::Item& self) {
+    // Bodies are visited in space order, reading the grids' copies of their shapes (memory in
+    // space order); the pairs are put in key order afterwards.
+    for (const SpatialGrid::Item& self : _dynamicGrid.items()) {
         int index = _dynamicOrder[self.id];
-        const Proxy& a = _proxies[index];
         _candidates.clear();
         _staticGrid.Query(self.box, [this](const SpatialGrid::Item& item) {
-            _candidates.emplace_back(item.key, item.id);
+            _candidates.emplace_back(item.key, &item);
         });
         std::uint64_t selfId = self.key;
         _dynamicGrid.Query(self.box, [this, selfId](const SpatialGrid::Item& item) {
-            if (item.key > selfId) _candidates.emplace_back(item.key, _dynamicOrder[item.id]);
+            if (item.key > selfId) _candidates.emplace_back(item.key, &item);
         });
-        if (_candidates.size() > 1) std::sort(_candidates.begin(), _candidates.end());
-        for (const auto& [key, j] : _candidates) {
-            const Proxy& b = _proxies[j];
-            if (!PairAllowed(a, b)) continue;
-            bool trigger = a.trigger || b.trigger;
-            if (!trigger && !SolidPair(a, b)) continue;
+        if (_candidates.size() > 1)
+            std::sort(_candidates.begin(), _candidates.end(),
+                      [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (const auto& [key, other] : _candidates) {
+            const SpatialGrid::Item& b = *other;
+            bool bDynamic = b.owner != nullptr;
+            int j = bDynamic ? _dynamicOrder[b.id] : b.id;
+            if (!PairAllowed(self, index, b, j)) continue;
+            bool trigger = self.trigger || b.trigger;
+            if (!trigger && !self.movable && !b.movable) continue;
             ContactResult r;
-            if (!Collide(a.shape, b.shape, trigger ? 0.0f : contactOffset, r)) continue;
+            if (!Collide(self.shape, b.shape, trigger ? 0.0f : contactOffset, r)) continue;
             if (trigger && r.separation > 0.0f) continue;
             PairRecord& rec = _found.emplace_back();
-            rec.idA = a.id;
-            rec.idB = b.id;
+            rec.idA = self.key;
+            rec.idB = b.key;
             rec.a = index;
             rec.b = j;
-            rec.genA = a.generation;
+            rec.genA = self.generation;
             rec.genB = b.generation;
             rec.trigger = trigger;
             rec.contact = r;
             rec.rankA = self.id;
         }
-    });
+    }
 
     // Counting sort by side A's rank (stable: B stays in id order within one A).
     std::size_t ranks = _dynamicOrder.size();
@@ -478,12 +490,23 @@ void World::Detect() {
     for (const PairRecord& rec : _found) ++_rankStart[rec.rankA + 1];
     for (std::size_t r = 0; r < ranks; ++r) _rankStart[r + 1] += _rankStart[r];
     _newPairs.resize(_found.size());
-    for (Proxy& p : _proxies) {
-        p.firstPair = -1;
-        p.pairCountA = 0;
-        p.headB = -1;
-    }
     for (const PairRecord& rec : _found) _newPairs[_rankStart[rec.rankA]++] = rec;
+    // Reset the links of the proxies named by the old and the new records only.
+    for (const PairRecord& rec : _pairs) {
+        for (int index : {rec.a, rec.b}) {
+            if (index < 0 || index >= static_cast<int>(_proxies.size())) continue;
+            _proxies[index].firstPair = -1;
+            _proxies[index].pairCountA = 0;
+            _proxies[index].headB = -1;
+        }
+    }
+    for (const PairRecord& rec : _newPairs) {
+        for (int index : {rec.a, rec.b}) {
+            _proxies[index].firstPair = -1;
+            _proxies[index].pairCountA = 0;
+            _proxies[index].headB = -1;
+        }
+    }
     for (std::size_t i = 0; i < _newPairs.size(); ++i) {
         PairRecord& rec = _newPairs[i];
         Proxy& a = _proxies[rec.a];
@@ -560,7 +583,8 @@ void World::BuildEvents() {
     auto exitOf = [this](const PairRecord& rec) {
         const Proxy& a = _proxies[rec.a];
         const Proxy& b = _proxies[rec.b];
-        _events.push_back({EventKind::Exit, rec.trigger, -1, a.collider, b.collider, a.body, b.body});
+        _events.push_back(
+            {EventKind::Exit, rec.trigger, -1, a.collider, b.collider, a.body, b.body});
     };
     std::size_t i = 0, j = 0;
     while (i < _pairs.size() || j < _newPairs.size()) {
@@ -569,12 +593,12 @@ void World::BuildEvents() {
             continue;
         }
         bool hasOld = i < _pairs.size(), hasNew = j < _newPairs.size();
-        bool oldFirst = hasOld && (!hasNew || _pairs[i].idA < _newPairs[j].idA ||
-                                   (_pairs[i].idA == _newPairs[j].idA &&
-                                    _pairs[i].idB < _newPairs[j].idB));
-        bool newFirst = hasNew && (!hasOld || _newPairs[j].idA < _pairs[i].idA ||
-                                   (_newPairs[j].idA == _pairs[i].idA &&
-                                    _newPairs[j].idB < _pairs[i].idB));
+        bool oldFirst =
+            hasOld && (!hasNew || _pairs[i].idA < _newPairs[j].idA ||
+                       (_pairs[i].idA == _newPairs[j].idA && _pairs[i].idB < _newPairs[j].idB));
+        bool newFirst =
+            hasNew && (!hasOld || _newPairs[j].idA < _pairs[i].idA ||
+                       (_newPairs[j].idA == _pairs[i].idA && _newPairs[j].idB < _pairs[i].idB));
         if (oldFirst) {
             if (Alive(_pairs[i].a, _pairs[i].genA) && Alive(_pairs[i].b, _pairs[i].genB))
                 exitOf(_pairs[i]);
@@ -659,7 +683,8 @@ Collision& World::CollisionSlot() {
 namespace {
 Vector3 SurfacePoint(const Collider& owner, const Vector3& point, unsigned faceAxes) {
     if (faceAxes == 0) return point;
-    if (auto* box = dynamic_cast<const BoxCollider*>(&owner)) return box->SnapToFaces(point, faceAxes);
+    if (auto* box = dynamic_cast<const BoxCollider*>(&owner))
+        return box->SnapToFaces(point, faceAxes);
     return point;
 }
 }  // namespace
@@ -712,15 +737,27 @@ void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& oth
             ObjectRegistry::Invoke(*c, [&](Component& x) {
                 if (trigger) {
                     switch (kind) {
-                        case EventKind::Enter: x.OnTriggerEnter(other); break;
-                        case EventKind::Stay: x.OnTriggerStay(other); break;
-                        case EventKind::Exit: x.OnTriggerExit(other); break;
+                        case EventKind::Enter:
+                            x.OnTriggerEnter(other);
+                            break;
+                        case EventKind::Stay:
+                            x.OnTriggerStay(other);
+                            break;
+                        case EventKind::Exit:
+                            x.OnTriggerExit(other);
+                            break;
                     }
                 } else {
                     switch (kind) {
-                        case EventKind::Enter: x.OnCollisionEnter(*collision); break;
-                        case EventKind::Stay: x.OnCollisionStay(*collision); break;
-                        case EventKind::Exit: x.OnCollisionExit(*collision); break;
+                        case EventKind::Enter:
+                            x.OnCollisionEnter(*collision);
+                            break;
+                        case EventKind::Stay:
+                            x.OnCollisionStay(*collision);
+                            break;
+                        case EventKind::Exit:
+                            x.OnCollisionExit(*collision);
+                            break;
                     }
                 }
             });

@@ -128,15 +128,15 @@ private:
     std::vector<std::uint32_t> _rankStart;
     std::vector<Event> _events;
     std::vector<PendingExit> _pendingExits;
-    std::vector<std::pair<std::uint64_t, int>> _candidates;  // (instance id, proxy)
+    std::vector<std::pair<std::uint64_t, const SpatialGrid::Item*>> _candidates;
     std::vector<int> _subCandidates;
     std::vector<std::unique_ptr<Collision>> _collisionPool;  // one per dispatch depth
     int _dispatchDepth = 0;
     bool _flushing = false;
 
     bool Alive(int proxy, std::uint32_t generation) const {
-        return proxy >= 0 && proxy < static_cast<int>(_proxies.size()) &&
-               _proxies[proxy].alive && _proxies[proxy].generation == generation;
+        return proxy >= 0 && proxy < static_cast<int>(_proxies.size()) && _proxies[proxy].alive &&
+               _proxies[proxy].generation == generation;
     }
     Rigidbody* FindBody(const Collider& collider) const;
     void Relink(int proxy);
@@ -147,7 +147,9 @@ private:
     void RebuildDynamicOrder();
     void RebuildStaticGrid();
     bool PairAllowed(const Proxy& a, const Proxy& b) const;
-    bool SolidPair(const Proxy& a, const Proxy& b) const;
+    bool PairAllowed(const SpatialGrid::Item& a, int proxyA, const SpatialGrid::Item& b,
+                     int proxyB) const;
+    SpatialGrid::Item ItemOf(const Proxy& p, int id) const;
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);

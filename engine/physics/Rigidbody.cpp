@@ -15,15 +15,25 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity(other.useGravity),
       constraints(other.constraints) {}
 
-Rigidbody::~Rigidbody() { World::Get().ForgetBody(*this); }
+Rigidbody::~Rigidbody() {
+    World::Get().ForgetBody(*this);
+}
 
-Vector3 Rigidbody::position() const { return transform().position(); }
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
 
-void Rigidbody::SetPosition(const Vector3& value) { transform().SetPosition(value); }
+void Rigidbody::SetPosition(const Vector3& value) {
+    transform().SetPosition(value);
+}
 
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+Quaternion Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
-void Rigidbody::SetRotation(const Quaternion& value) { transform().SetRotation(value); }
+void Rigidbody::SetRotation(const Quaternion& value) {
+    transform().SetRotation(value);
+}
 
 void Rigidbody::MovePosition(const Vector3& target) {
     _moveTarget = target;
@@ -35,8 +45,12 @@ void Rigidbody::MoveRotation(const Quaternion& target) {
     _hasRotationTarget = true;
 }
 
-void Rigidbody::OnEnable() { World::Get().Register(*this); }
+void Rigidbody::OnEnable() {
+    World::Get().Register(*this);
+}
 
-void Rigidbody::OnDisable() { World::Get().Unregister(*this); }
+void Rigidbody::OnDisable() {
+    World::Get().Unregister(*this);
+}
 
 }  // namespace Engine

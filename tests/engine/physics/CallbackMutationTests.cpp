@@ -54,8 +54,8 @@ TEST_F(CallbackMutation, DestroyingItselfInsideEnterStopsItsCallbacks) {
     unitLog->onCollisionEnter = [&](const Collision&) { DestroyImmediate(self.Get()); };
     Physics::Simulate(0.02f);
     // a hears the enter (its side comes after the unit's) and then the exit; b hears nothing.
-    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:a", "a:CollisionEnter:unit",
-                              "a:CollisionExit:unit"}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"unit:CollisionEnter:a", "a:CollisionEnter:unit", "a:CollisionExit:unit"}));
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), Log{});
 }

@@ -112,6 +112,21 @@ TEST_F(ContactEvents, LayerMatrixSwitchesContactsBetweenLayers) {
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
 }
 
+TEST_F(ContactEvents, ATileTurnedIntoATriggerOrMovedToAnIgnoredLayerChangesItsContacts) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Record(unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
+    tile->isTrigger = true;
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile", "unit:TriggerEnter:tile"}));
+    Physics::IgnoreLayerCollision(0, 9);
+    tile->gameObject().SetLayer(9);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:TriggerExit:tile"}));
+}
+
 TEST_F(ContactEvents, TriggersReportToBothSidesAndPushNothing) {
     BoxCollider* volume = Box("volume", {0, 0, 0}, {1, 1, 1});
     volume->isTrigger = true;

@@ -1,8 +1,8 @@
-#include "engine/physics/NarrowPhase.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <gtest/gtest.h>
+#include "engine/physics/NarrowPhase.h"
 
 namespace Engine::PhysicsDetail {
 namespace {
@@ -28,10 +28,18 @@ TEST(NarrowPhase, SphereAgainstBoxFaceEdgeCornerAndInside) {
     const float d = 0.2f / std::sqrt(2.0f);
     const Case cases[] = {
         {"face", {0.7f, 0.1f, 0.0f}, {0.5f, 0.1f, 0.0f}, {1, 0, 0}, -0.05f, 1u},
-        {"edge", {0.5f + d, 0.0f, 0.5f + d}, {0.5f, 0.0f, 0.5f}, {0.70710678f, 0, 0.70710678f},
-         -0.05f, 5u},
-        {"corner", {0.6f, 0.6f, 0.6f}, {0.5f, 0.5f, 0.5f}, {0.57735f, 0.57735f, 0.57735f},
-         std::sqrt(0.03f) - 0.25f, 7u},
+        {"edge",
+         {0.5f + d, 0.0f, 0.5f + d},
+         {0.5f, 0.0f, 0.5f},
+         {0.70710678f, 0, 0.70710678f},
+         -0.05f,
+         5u},
+        {"corner",
+         {0.6f, 0.6f, 0.6f},
+         {0.5f, 0.5f, 0.5f},
+         {0.57735f, 0.57735f, 0.57735f},
+         std::sqrt(0.03f) - 0.25f,
+         7u},
         // Centre inside: projected onto the nearest face (+z here).
         {"inside", {0.1f, 0.0f, 0.4f}, {0.1f, 0.0f, 0.5f}, {0, 0, 1}, -0.1f - 0.25f, 4u},
     };
@@ -60,10 +68,10 @@ TEST(NarrowPhase, MarginDecidesTouchingOfSeparatedShapes) {
     EXPECT_FALSE(Collide(sphere, kUnitBox, 0.0f, r));
     ASSERT_TRUE(Collide(sphere, kUnitBox, 0.01f, r));
     EXPECT_NEAR(r.separation, 0.005f, 1e-6f);
-    EXPECT_FALSE(Collide(WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.5f, 0, 0}, 1),
-                         0.4f, r));
-    ASSERT_TRUE(Collide(WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.5f, 0, 0}, 1),
-                        0.6f, r));
+    EXPECT_FALSE(
+        Collide(WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.5f, 0, 0}, 1), 0.4f, r));
+    ASSERT_TRUE(
+        Collide(WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.5f, 0, 0}, 1), 0.6f, r));
     ExpectNear(r.normal, {-1, 0, 0});
     ExpectNear(r.pointOnB, {1.5f, 0, 0});
     ExpectNear(r.pointOnA, {1, 0, 0});
@@ -120,14 +128,35 @@ TEST(NarrowPhase, RaysHitFromOutsideOnlyWithTheFaceNormal) {
         {"box behind", kUnitBox, {5, 0, 0}, {1, 0, 0}, false, 0, {}},
         {"box from inside", kUnitBox, {0, 0, 0}, {1, 0, 0}, false, 0, {}},
         // Yaw 45 turns local +x towards world -z: the face met at z > 0 is local -x.
-        {"rotated box", WorldShape::Box({0, 0, 0}, Quaternion::Euler(0, 45, 0), {0.5f, 0.5f, 0.5f}),
-         {-5, 0, 0.1f}, {1, 0, 0}, true, 5.0f - (0.70710678f - 0.1f), {-0.70710678f, 0, 0.70710678f}},
+        {"rotated box",
+         WorldShape::Box({0, 0, 0}, Quaternion::Euler(0, 45, 0), {0.5f, 0.5f, 0.5f}),
+         {-5, 0, 0.1f},
+         {1, 0, 0},
+         true,
+         5.0f - (0.70710678f - 0.1f),
+         {-0.70710678f, 0, 0.70710678f}},
         {"sphere", WorldShape::Sphere({0, 0, 3}, 1), {0, 0, 0}, {0, 0, 1}, true, 2, {0, 0, -1}},
-        {"sphere from inside", WorldShape::Sphere({0, 0, 0}, 1), {0, 0, 0}, {0, 0, 1}, false, 0, {}},
-        {"capsule side", WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), {-3, 0.5f, 0}, {1, 0, 0},
-         true, 2.5f, {-1, 0, 0}},
-        {"capsule cap", WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), {0, 5, 0}, {0, -1, 0},
-         true, 3.5f, {0, 1, 0}},
+        {"sphere from inside",
+         WorldShape::Sphere({0, 0, 0}, 1),
+         {0, 0, 0},
+         {0, 0, 1},
+         false,
+         0,
+         {}},
+        {"capsule side",
+         WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f),
+         {-3, 0.5f, 0},
+         {1, 0, 0},
+         true,
+         2.5f,
+         {-1, 0, 0}},
+        {"capsule cap",
+         WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f),
+         {0, 5, 0},
+         {0, -1, 0},
+         true,
+         3.5f,
+         {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

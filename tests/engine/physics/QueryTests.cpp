@@ -41,19 +41,41 @@ TEST_F(Queries, LayerMaskAndTriggerRulesDecideWhatARayHits) {
         std::vector<std::string> all;
     };
     const Case cases[] = {
-        {"default layers", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true,
+        {"default layers",
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         true,
          {"trigger", "tapable", "tile"}},
-        {"all layers", Physics::AllLayers, QueryTriggerInteraction::UseGlobal, true,
+        {"all layers",
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         true,
          {"trigger", "ignored", "tapable", "tile"}},
-        {"tile only", LayerMask::GetMask("Tile"), QueryTriggerInteraction::UseGlobal, true, {"tile"}},
-        {"two names", LayerMask::GetMask({"Tapable", "Tile"}), QueryTriggerInteraction::UseGlobal,
-         true, {"tapable", "tile"}},
-        {"ignore triggers", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true,
+        {"tile only",
+         LayerMask::GetMask("Tile"),
+         QueryTriggerInteraction::UseGlobal,
+         true,
+         {"tile"}},
+        {"two names",
+         LayerMask::GetMask({"Tapable", "Tile"}),
+         QueryTriggerInteraction::UseGlobal,
+         true,
          {"tapable", "tile"}},
-        {"global off", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, false,
+        {"ignore triggers",
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Ignore,
+         true,
          {"tapable", "tile"}},
-        {"collide overrides global", Physics::DefaultRaycastLayers,
-         QueryTriggerInteraction::Collide, false, {"trigger", "tapable", "tile"}},
+        {"global off",
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         false,
+         {"tapable", "tile"}},
+        {"collide overrides global",
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Collide,
+         false,
+         {"trigger", "tapable", "tile"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,8 +85,7 @@ TEST_F(Queries, LayerMaskAndTriggerRulesDecideWhatARayHits) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, Physics::kInfinity, c.mask, c.q));
         EXPECT_EQ(hit.collider->gameObject().name(), c.all.front());
-        std::vector<Collider*> overlaps =
-            Physics::OverlapSphere({5, 0, 0}, 20.0f, c.mask, c.q);
+        std::vector<Collider*> overlaps = Physics::OverlapSphere({5, 0, 0}, 20.0f, c.mask, c.q);
         EXPECT_EQ(overlaps.size(), c.all.size());
     }
     Physics::SetQueriesHitTriggers(true);
@@ -100,7 +121,7 @@ TEST_F(Queries, RaycastReportsPointNormalDistanceAndHonoursMaxDistance) {
 
 TEST_F(Queries, SphereCastAllOrdersByDistanceAndReportsStartOverlapsAtZero) {
     Box("far", {9, 0, 0});
-    Box("near", {3, 0, 0.3f});  // off the axis, still met on its face
+    Box("near", {3, 0, 0.3f});   // off the axis, still met on its face
     Box("start", {0.5f, 0, 0});  // overlaps the sphere at the origin
     SphereCollider* ball = Unit("ball", {6, 0, 0}, 0.5f);
     Box("behind", {-3, 0, 0});
