@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -74,6 +75,9 @@ private:
 };
 
 namespace Detail {
+// The components of a GameObject, for templates that cannot see GameObject's definition.
+const std::vector<std::unique_ptr<Component>>& ComponentsOf(const GameObject& object);
+
 template <class T>
 constexpr unsigned CallbackFlagsOf() {
     unsigned flags = 0;
@@ -85,5 +89,13 @@ constexpr unsigned CallbackFlagsOf() {
     return flags;
 }
 }  // namespace Detail
+
+template <class T>
+T* Component::GetComponent() const {
+    for (const auto& c : Detail::ComponentsOf(*_gameObject))
+        if (c->IsAlive())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
 
 }  // namespace Engine

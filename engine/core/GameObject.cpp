@@ -150,6 +150,9 @@ ConstructionScope::ConstructionScope() { ObjectRegistry::Instance().BeginConstru
 ConstructionScope::~ConstructionScope() { ObjectRegistry::Instance().EndConstruction(); }
 
 namespace Detail {
+const std::vector<std::unique_ptr<Component>>& ComponentsOf(const GameObject& object) {
+    return object.components();
+}
 const std::vector<Component*>& AllComponents() { return ObjectRegistry::Instance().components(); }
 }  // namespace Detail
 

@@ -189,11 +189,6 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
-T* Component::GetComponent() const {
-    return _gameObject->GetComponent<T>();
-}
-
-template <class T>
 T* Instantiate(const T& component, Transform* parent, bool worldPositionStays) {
     // Components are copied in order, so the copy sits at the same index.
     const GameObject& source = component.gameObject();
