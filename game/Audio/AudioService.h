@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace Audio {
+
+// Music and sound effects. Until the audio issue lands it keeps the mute flags and the main
+// theme's target volume and plays nothing.
+class AudioService : public Engine::Component {
+public:
+    void Start() override;
+
+    void PlayMainTheme();
+    // Fades the main theme's volume to `volume` over `duration` seconds.
+    void DOFadeMainTheme(float volume, float duration);
+    void PlayUISound(const std::string& soundName, bool isStoppable, bool isLooped);
+    bool ContainsStoppable(const std::string& soundName) const;
+    void StopSound(const std::string& soundName);
+    void UpdateSettings();
+    void SetMainThemeMuted(bool isMainThemeMuted);
+    void SetUIMuted(bool isUIMute);
+
+    bool IsMainThemeMuted() const { return _isMainThemeMuted; }
+    bool IsUIMute() const { return _isUIMute; }
+    bool IsMainThemePlaying() const { return _isMainThemePlaying; }
+    float MainThemeTargetVolume() const { return _mainThemeTargetVolume; }
+
+private:
+    bool _isUIMute = false;
+    bool _isMainThemeMuted = false;
+    bool _isMainThemePlaying = false;
+    float _mainThemeTargetVolume = 1.0f;
+};
+
+}  // namespace Audio

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+namespace Content {
+
+// Checked reads of JSON fields for the content loaders. A bad field throws JsonReader::Error
+// with its JSON path; each loader catches it and hands back "<file>: <path>: <message>".
+class JsonReader {
+public:
+    struct Error {
+        std::string path;
+        std::string message;
+    };
+
+    [[noreturn]] static void Fail(std::string path, std::string message);
+    // "<file>: <path>: <message>", or "<file>: <message>" at the root.
+    static std::string Format(std::string_view fileName, const Error& error);
+
+    static std::string Join(const std::string& path, std::string_view key);
+    static std::string Join(const std::string& path, std::size_t index);
+
+    static void RefuseUnknownKeys(const nlohmann::json& object, const std::string& path,
+                                  std::initializer_list<std::string_view> known);
+    static const nlohmann::json& Require(const nlohmann::json& object, const std::string& path,
+                                         std::string_view key);
+    // The field, or null when it is absent.
+    static const nlohmann::json* Find(const nlohmann::json& object, std::string_view key);
+
+    static const nlohmann::json& Object(const nlohmann::json& value, const std::string& path);
+    static float Number(const nlohmann::json& value, const std::string& path);
+    static float PositiveNumber(const nlohmann::json& value, const std::string& path);
+    static float NonNegativeNumber(const nlohmann::json& value, const std::string& path);
+    static int Int(const nlohmann::json& value, const std::string& path);
+    static int NonNegativeInt(const nlohmann::json& value, const std::string& path);
+    static std::string String(const nlohmann::json& value, const std::string& path);
+    static Engine::Vector3 Vector3(const nlohmann::json& value, const std::string& path);
+    // [r, g, b] or [r, g, b, a], each in [0, 1].
+    static Engine::Color Color(const nlohmann::json& value, const std::string& path);
+};
+
+}  // namespace Content

@@ -1,0 +1,367 @@
+#include "game/Content/LevelLoader.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+
+#include "engine/platform/Resources.h"
+#include "game/Content/JsonReader.h"
+
+namespace Content {
+
+namespace {
+
+using Gameplay::Model::Player;
+using Gameplay::Units::UnitType;
+using nlohmann::json;
+
+using J = JsonReader;
+
+const char* PlayerName(Player player) {
+    switch (player) {
+        case Player::None:
+            return "nobody";
+        case Player::Main:
+            return "Main";
+        case Player::Red:
+            return "Red";
+        case Player::Purple:
+            return "Purple";
+        case Player::Yellow:
+            return "Yellow";
+    }
+    return "?";
+}
+
+const char* ContentName(TileContentType type) {
+    switch (type) {
+        case TileContentType::Castle:
+            return "castle";
+        case TileContentType::Farm:
+            return "farm";
+        case TileContentType::SpyShelter:
+            return "spyShelter";
+        case TileContentType::Tower:
+            return "tower";
+        case TileContentType::Tree:
+            return "tree";
+    }
+    return "?";
+}
+
+std::string DescribeType(const json& value) {
+    return std::string(value.type_name());
+}
+
+// The grid's alphabet: M main, R red, P purple, Y yellow, . unowned, space or # a hole.
+std::optional<LevelFile::Cell> CellForChar(char c) {
+    switch (c) {
+        case 'M':
+            return LevelFile::Cell{false, Player::Main};
+        case 'R':
+            return LevelFile::Cell{false, Player::Red};
+        case 'P':
+            return LevelFile::Cell{false, Player::Purple};
+        case 'Y':
+            return LevelFile::Cell{false, Player::Yellow};
+        case '.':
+            return LevelFile::Cell{false, Player::None};
+        case ' ':
+        case '#':
+            return LevelFile::Cell{true, Player::None};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Player> PlayerForName(std::string_view name) {
+    if (name == "M" || name == "Main") return Player::Main;
+    if (name == "R" || name == "Red") return Player::Red;
+    if (name == "P" || name == "Purple") return Player::Purple;
+    if (name == "Y" || name == "Yellow") return Player::Yellow;
+    return std::nullopt;
+}
+
+// The whole UTF-8 sequence starting at `i`, so a stray non-ASCII letter is quoted intact.
+std::string CharAt(const std::string& row, std::size_t i) {
+    auto lead = static_cast<unsigned char>(row[i]);
+    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+    return row.substr(i, n);
+}
+
+// Counts code points, so that a row's length is what a reader of the file sees.
+std::size_t Utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+class Parser {
+public:
+    explicit Parser(LevelFile& level) : _level(level) {}
+
+    void Run(const json& root) {
+        if (!root.is_object()) J::Fail("", "the root must be an object, not " + DescribeType(root));
+        J::RefuseUnknownKeys(
+            root, "",
+            {"name", "notes", "cameraSize", "tiles", "contents", "units", "bots", "tutorial"});
+        if (auto it = root.find("name"); it != root.end()) _level.name = J::String(*it, "/name");
+        ReadCameraSize(J::Require(root, "", "cameraSize"));
+        ReadTiles(J::Require(root, "", "tiles"));
+        if (auto it = root.find("contents"); it != root.end()) ReadContents(*it);
+        CheckEveryOwnerHasACastle();
+        if (auto it = root.find("units"); it != root.end()) ReadUnits(*it);
+        if (auto it = root.find("bots"); it != root.end()) ReadBots(*it);
+        if (auto it = root.find("tutorial"); it != root.end()) _level.tutorial = *it;
+    }
+
+private:
+    void ReadCameraSize(const json& value) {
+        float size = J::Number(value, "/cameraSize");
+        if (size <= 0.0f) J::Fail("/cameraSize", fmt::format("must be positive, is {}", size));
+        _level.cameraSize = size;
+    }
+
+    void ReadTiles(const json& value) {
+        if (!value.is_array())
+            J::Fail("/tiles", "expected an array of rows, not " + DescribeType(value));
+        if (value.empty()) J::Fail("/tiles", "needs at least one row");
+        _level.rows = static_cast<int>(value.size());
+        for (std::size_t r = 0; r < value.size(); ++r) {
+            std::string path = J::Join("/tiles", r);
+            std::string row = J::String(value[r], path);
+            for (std::size_t i = 0, column = 0; i < row.size(); ++column) {
+                std::string ch = CharAt(row, i);
+                auto cell = ch.size() == 1 ? CellForChar(ch[0]) : std::nullopt;
+                if (!cell)
+                    J::Fail(path, fmt::format("unknown owner \"{}\" at column {}", ch, column));
+                _level.cells.push_back(*cell);
+                i += ch.size();
+            }
+            auto length = static_cast<int>(Utf8Length(row));
+            if (r == 0) {
+                if (length == 0) J::Fail(path, "a row needs at least one column");
+                _level.columns = length;
+            } else if (length != _level.columns) {
+                J::Fail(path,
+                        fmt::format("row has {} columns, row 0 has {}", length, _level.columns));
+            }
+        }
+        if (_level.TileCount() == 0) J::Fail("/tiles", "the board has no tile, only holes");
+    }
+
+    std::array<int, 2> ReadCell(const json& value, const std::string& path) {
+        if (!value.is_array() || value.size() != 2)
+            J::Fail(path, "expected [column, row], not " + value.dump());
+        int column = J::Int(value[0], J::Join(path, std::size_t{0}));
+        int row = J::Int(value[1], J::Join(path, std::size_t{1}));
+        if (!_level.IsInside(column, row))
+            J::Fail(path, fmt::format("[{},{}] is off the board ({} columns, {} rows)", column, row,
+                                      _level.columns, _level.rows));
+        if (_level.At(column, row).isHole)
+            J::Fail(path, fmt::format("[{},{}] is a hole", column, row));
+        return {column, row};
+    }
+
+    void ReadContents(const json& value) {
+        if (!value.is_array())
+            J::Fail("/contents", "expected an array, not " + DescribeType(value));
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            std::string path = J::Join("/contents", i);
+            const json& entry = J::Object(value[i], path);
+            J::RefuseUnknownKeys(entry, path, {"at", "type"});
+            auto [column, row] = ReadCell(J::Require(entry, path, "at"), J::Join(path, "at"));
+            std::string typeName =
+                J::String(J::Require(entry, path, "type"), J::Join(path, "type"));
+            TileContentType type;
+            if (typeName == "castle")
+                type = TileContentType::Castle;
+            else if (typeName == "farm")
+                type = TileContentType::Farm;
+            else if (typeName == "spyShelter")
+                type = TileContentType::SpyShelter;
+            else if (typeName == "tower")
+                type = TileContentType::Tower;
+            else if (typeName == "tree")
+                type = TileContentType::Tree;
+            else
+                J::Fail(J::Join(path, "type"), fmt::format("unknown type \"{}\"", typeName));
+
+            if (const auto* present = _level.ContentAt(column, row))
+                J::Fail(path, fmt::format("tile [{},{}] already holds a {}", column, row,
+                                          ContentName(present->type)));
+            Player owner = _level.At(column, row).owner;
+            if (type != TileContentType::Tree && owner == Player::None)
+                J::Fail(path, fmt::format("a {} needs an owned tile, [{},{}] is unowned", typeName,
+                                          column, row));
+            if (type == TileContentType::Castle) {
+                for (const auto& c : _level.contents)
+                    if (c.type == TileContentType::Castle &&
+                        _level.At(c.column, c.row).owner == owner)
+                        J::Fail(path, fmt::format("{} already has a castle at [{},{}]",
+                                                  PlayerName(owner), c.column, c.row));
+            }
+            _level.contents.push_back({column, row, type});
+        }
+    }
+
+    void CheckEveryOwnerHasACastle() {
+        for (int r = 0; r < _level.rows; ++r) {
+            for (int c = 0; c < _level.columns; ++c) {
+                Player owner = _level.At(c, r).owner;
+                if (owner == Player::None || HasCastle(owner)) continue;
+                J::Fail(
+                    J::Join("/tiles", static_cast<std::size_t>(r)),
+                    fmt::format("{} owns tile [{},{}] but has no castle", PlayerName(owner), c, r));
+            }
+        }
+    }
+
+    bool HasCastle(Player owner) const {
+        for (const auto& c : _level.contents)
+            if (c.type == TileContentType::Castle && _level.At(c.column, c.row).owner == owner)
+                return true;
+        return false;
+    }
+
+    void ReadUnits(const json& value) {
+        if (!value.is_array()) J::Fail("/units", "expected an array, not " + DescribeType(value));
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            std::string path = J::Join("/units", i);
+            const json& entry = J::Object(value[i], path);
+            J::RefuseUnknownKeys(entry, path, {"type", "owner", "home", "at"});
+            LevelFile::Unit unit;
+            std::string typeName =
+                J::String(J::Require(entry, path, "type"), J::Join(path, "type"));
+            if (typeName == "farmer")
+                unit.type = UnitType::Farmer;
+            else if (typeName == "spy")
+                unit.type = UnitType::Spy;
+            else if (typeName == "warrior")
+                unit.type = UnitType::Warrior;
+            else
+                J::Fail(J::Join(path, "type"), fmt::format("unknown type \"{}\"", typeName));
+
+            std::string homePath = J::Join(path, "home");
+            auto [homeColumn, homeRow] = ReadCell(J::Require(entry, path, "home"), homePath);
+            const auto* home = _level.ContentAt(homeColumn, homeRow);
+            if (!home || home->type == TileContentType::Tree)
+                J::Fail(homePath, fmt::format("[{},{}] holds no building", homeColumn, homeRow));
+            unit.homeColumn = homeColumn;
+            unit.homeRow = homeRow;
+            Player homeOwner = _level.At(homeColumn, homeRow).owner;
+
+            unit.owner = homeOwner;
+            if (auto it = entry.find("owner"); it != entry.end()) {
+                std::string ownerPath = J::Join(path, "owner");
+                std::string ownerName = J::String(*it, ownerPath);
+                auto owner = PlayerForName(ownerName);
+                if (!owner) J::Fail(ownerPath, fmt::format("unknown owner \"{}\"", ownerName));
+                if (*owner != homeOwner)
+                    J::Fail(ownerPath,
+                            fmt::format("{} differs from {}, the owner of its home [{},{}]",
+                                        PlayerName(*owner), PlayerName(homeOwner), homeColumn,
+                                        homeRow));
+            }
+
+            std::string atPath = J::Join(path, "at");
+            const json& at = J::Require(entry, path, "at");
+            if (!at.is_array() || at.size() != 2)
+                J::Fail(atPath, "expected [column, row], not " + at.dump());
+            unit.column = J::Number(at[0], J::Join(atPath, std::size_t{0}));
+            unit.row = J::Number(at[1], J::Join(atPath, std::size_t{1}));
+            int column = static_cast<int>(std::lround(unit.column));
+            int row = static_cast<int>(std::lround(unit.row));
+            if (unit.column < -0.5f || unit.row < -0.5f || !_level.IsInside(column, row) ||
+                unit.column >= static_cast<float>(_level.columns) - 0.5f ||
+                unit.row >= static_cast<float>(_level.rows) - 0.5f)
+                J::Fail(atPath, fmt::format("[{},{}] is off the board", unit.column, unit.row));
+            if (_level.At(column, row).isHole)
+                J::Fail(atPath, fmt::format("[{},{}] is on a hole", unit.column, unit.row));
+            _level.units.push_back(unit);
+        }
+    }
+
+    void ReadBots(const json& value) {
+        const json& bots = J::Object(value, "/bots");
+        J::RefuseUnknownKeys(bots, "/bots", {"red", "purple", "yellow"});
+        if (auto it = bots.find("red"); it != bots.end())
+            _level.redBotData = ReadBot(*it, "/bots/red");
+        if (auto it = bots.find("purple"); it != bots.end())
+            _level.purpleBotData = ReadBot(*it, "/bots/purple");
+        if (auto it = bots.find("yellow"); it != bots.end())
+            _level.yellowBotData = ReadBot(*it, "/bots/yellow");
+    }
+
+    static Data::BotData ReadBot(const json& value, const std::string& path) {
+        const json& bot = J::Object(value, path);
+        J::RefuseUnknownKeys(bot, path, {"checkTime", "maxFarms", "maxTowers", "maxSpyShelters"});
+        Data::BotData data;
+        std::string checkPath = J::Join(path, "checkTime");
+        data.checkTime = J::Number(J::Require(bot, path, "checkTime"), checkPath);
+        if (data.checkTime < 0.0f)
+            J::Fail(checkPath, fmt::format("must not be negative, is {}", data.checkTime));
+        data.maxFarms =
+            J::NonNegativeInt(J::Require(bot, path, "maxFarms"), J::Join(path, "maxFarms"));
+        data.maxTowers =
+            J::NonNegativeInt(J::Require(bot, path, "maxTowers"), J::Join(path, "maxTowers"));
+        data.maxSpyShelters = J::NonNegativeInt(J::Require(bot, path, "maxSpyShelters"),
+                                                J::Join(path, "maxSpyShelters"));
+        return data;
+    }
+
+    LevelFile& _level;
+};
+
+std::string FileNameOf(std::string_view levelName) {
+    auto slash = levelName.rfind('/');
+    std::string_view base =
+        slash == std::string_view::npos ? levelName : levelName.substr(slash + 1);
+    return fmt::format("{}.json", base);
+}
+
+}  // namespace
+
+std::string LevelLoader::ResourceName(std::string_view levelName) {
+    return fmt::format("levels/{}", levelName);
+}
+
+Result<LevelFile> LevelLoader::Parse(const nlohmann::json& json, std::string_view fileName,
+                                     std::string levelName) {
+    LevelFile level;
+    level.name = std::move(levelName);
+    try {
+        Parser(level).Run(json);
+    } catch (const JsonReader::Error& e) {
+        return Result<LevelFile>::Fail(JsonReader::Format(fileName, e));
+    } catch (const nlohmann::json::exception& e) {
+        return Result<LevelFile>::Fail(fmt::format("{}: {}", fileName, e.what()));
+    }
+    return Result<LevelFile>::Ok(std::move(level));
+}
+
+Result<LevelFile> LevelLoader::ParseText(std::string_view text, std::string_view fileName,
+                                         std::string levelName) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return Result<LevelFile>::Fail(fmt::format("{}: not valid JSON: {}", fileName, e.what()));
+    }
+    return Parse(json, fileName, std::move(levelName));
+}
+
+Result<LevelFile> LevelLoader::Load(std::string_view levelName) {
+    std::string fileName = FileNameOf(levelName);
+    std::string resource = ResourceName(levelName);
+    if (!Engine::Resources::Path(resource, "json"))
+        return Result<LevelFile>::Fail(fmt::format("{}: no such level file", fileName));
+    auto text = Engine::Resources::LoadText(resource, "json");
+    if (!text) return Result<LevelFile>::Fail(fmt::format("{}: the file cannot be read", fileName));
+    return ParseText(*text, fileName, std::string(levelName));
+}
+
+}  // namespace Content

@@ -1,0 +1,151 @@
+#include "game/Content/MainScene.h"
+
+#include <memory>
+
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Quaternion.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "game/Ads/AdController.h"
+#include "game/Ads/AdRewardedResourcesController.h"
+#include "game/Analytics/AnalyticsService.h"
+#include "game/Analytics/AppMetricaAnalyticsController.h"
+#include "game/Audio/AudioService.h"
+#include "game/Content/GameTemplates.h"
+#include "game/Content/Layers.h"
+#include "game/Data/GameConfig.h"
+#include "game/GameGUI/GUIBuildButton.h"
+#include "game/GameGUI/GUIController.h"
+#include "game/GameGUI/GUISpeedButton.h"
+#include "game/GameGUI/Popovers/GUILostPopover.h"
+#include "game/GameGUI/Popovers/GUIPausePopover.h"
+#include "game/GameGUI/Popovers/GUIWinPopover.h"
+#include "game/GameInput/InputSystem.h"
+#include "game/Gameplay/Controllers/GameController.h"
+#include "game/Services/GameServices.h"
+#include "game/Services/ProgressService.h"
+#include "game/Utils/CameraSizeModifier.h"
+
+namespace Content {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Vector3;
+
+// The narrowest screen (width over height) that shows a level's whole width unwidened.
+constexpr float kTargetRatio = 0.5f;
+
+template <class T>
+T* AddChild(const char* name, Engine::Transform* parent) {
+    return GameObject::Create(name, parent)->AddComponent<T>();
+}
+
+void BuildServices() {
+    // Both services remove a second copy of themselves when the scene is loaded again.
+    GameObject* services = GameObject::Create("Game Services");
+    auto* holder = services->AddComponent<Services::GameServices>();
+    holder->progressService =
+        AddChild<Services::ProgressService>("Progress Service", &services->transform());
+    holder->audioService = AddChild<Audio::AudioService>("Audio Service", &services->transform());
+
+    GameObject* analytics = GameObject::Create("Analytics Service");
+    auto* service = analytics->AddComponent<Quorvel::Services::Analytics::AnalyticsService>();
+    service->isInstance = true;
+    service->controllers.push_back(AddChild<Analytics::AppMetricaAnalyticsController>(
+        "AppMetrica Analytics Controller", &analytics->transform()));
+}
+
+}  // namespace
+
+void MainScene::Build() {
+    Layers::Register();
+    std::shared_ptr<const Data::GameConfig> config = Data::GameConfig::Load("GameConfig");
+    if (!config) {
+        Engine::Debug::LogError("Main Scene: GameConfig.json cannot be loaded, defaults are used");
+        config = std::make_shared<const Data::GameConfig>();
+    }
+    auto templates = GameTemplates::Shared();
+
+    BuildServices();
+
+    // The ground plane under the board; the camera scales it with its size.
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition(Vector3(0.0f, -0.6f, 0.0f));
+    ground->AddComponent<Engine::MeshRenderer>("Ground")->localBounds =
+        Engine::Bounds(Vector3::zero, Vector3(10.0f, 0.01f, 10.0f));
+
+    // Looks down at the board along the 45-degree line the camera sizing moves it on.
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition(Vector3(0.0f, 12.0f, -12.0f));
+    cameraObject->transform().SetRotation(Engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 12.0f;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 200.0f;
+    auto* cameraSize = cameraObject->AddComponent<Utils::CameraSizeModifier>();
+    cameraSize->planeTransform = &ground->transform();
+    cameraSize->config = config;
+    cameraSize->targetRatio = kTargetRatio;
+
+    GameObject* adsObject = GameObject::Create("Ads");
+    auto* adController = adsObject->AddComponent<Ads::AdController>();
+    auto* rewarded = adsObject->AddComponent<Ads::AdRewardedResourcesController>();
+
+    GameObject* gui = GameObject::Create("GUI");
+    auto* guiController = gui->AddComponent<GameGUI::GUIController>();
+    auto* speedButton = AddChild<GameGUI::GUISpeedButton>("Speed Button", &gui->transform());
+    speedButton->speeds = {1.0f, 2.0f};
+    guiController->speedButton = speedButton;
+    guiController->buildFarmButton =
+        AddChild<GameGUI::GUIBuildButton>("Build Farm", &gui->transform());
+    guiController->buildSpyShelterButton =
+        AddChild<GameGUI::GUIBuildButton>("Build Spy Shelter", &gui->transform());
+    guiController->buildTowerButton =
+        AddChild<GameGUI::GUIBuildButton>("Build Tower", &gui->transform());
+    guiController->improveCastle =
+        AddChild<GameGUI::GUIBuildButton>("Improve Castle", &gui->transform());
+    guiController->winPopover =
+        AddChild<GameGUI::Popovers::GUIWinPopover>("Win Popover", &gui->transform());
+    guiController->lostPopover =
+        AddChild<GameGUI::Popovers::GUILostPopover>("Lost Popover", &gui->transform());
+    guiController->pausePopover =
+        AddChild<GameGUI::Popovers::GUIPausePopover>("Pause Popover", &gui->transform());
+    guiController->mainCamera = cameraSize;
+
+    GameObject* inputObject = GameObject::Create("Input System");
+    auto* input = inputObject->AddComponent<GameInput::InputSystem>();
+    input->buttons = {guiController->buildFarmButton, guiController->buildSpyShelterButton,
+                      guiController->buildTowerButton};
+
+    GameObject* controllerObject = GameObject::Create("Game Controller");
+    auto* controller = controllerObject->AddComponent<Gameplay::Controllers::GameController>();
+    controller->unitsContainer =
+        &GameObject::Create("Units", &controllerObject->transform())->transform();
+    controller->levelContainer =
+        &GameObject::Create("Level", &controllerObject->transform())->transform();
+    controller->inputSystem = input;
+    controller->adRewardedResourcesController = rewarded;
+    controller->adController = adController;
+    controller->farmTemplate = templates->farm;
+    controller->spyShelterTemplate = templates->spyShelter;
+    controller->towerTemplate = templates->tower;
+    controller->castleTemplate = templates->castle;
+    controller->woodTemplate = templates->wood;
+    controller->botControllerTemplate = templates->botController;
+    controller->gameConfig = config;
+    controller->guiController = guiController;
+    controller->mainCamera = cameraSize;
+    speedButton->gameController = controller;
+}
+
+void RegisterScenes() {
+    Layers::Register();
+    Engine::SceneManager::RegisterScene(MainScene::Name, &MainScene::Build);
+}
+
+}  // namespace Content

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/GameGUI/Popovers/GUILostPopover.h"
+#include "game/GameGUI/Popovers/GUIPausePopover.h"
+
+namespace Data {
+class GameConfig;
+}
+namespace Engine {
+class Camera;
+}
+namespace Audio {
+class AudioService;
+}
+namespace Services {
+class ProgressService;
+}
+namespace Ads {
+class AdController;
+}
+namespace Gameplay::Tiles {
+class Tile;
+}
+namespace Utils {
+class CameraSizeModifier;
+}
+
+namespace GameGUI {
+
+class GUIBuildButton;
+class GUISpeedButton;
+namespace Popovers {
+class GUIWinPopover;
+}
+
+// The in-match HUD. This issue keeps what the match controller shows on it (counters, button
+// states, level number, interactability) and forwards to the buttons and popovers it holds;
+// labels, banners and particles come with the HUD issue.
+class GUIController : public Engine::Component {
+public:
+    Engine::Ref<GUISpeedButton> speedButton;
+    Engine::Ref<GUIBuildButton> buildFarmButton;
+    Engine::Ref<GUIBuildButton> buildSpyShelterButton;
+    Engine::Ref<GUIBuildButton> buildTowerButton;
+    Engine::Ref<GUIBuildButton> improveCastle;
+    Engine::Ref<Popovers::GUIWinPopover> winPopover;
+    Engine::Ref<Popovers::GUILostPopover> lostPopover;
+    Engine::Ref<Popovers::GUIPausePopover> pausePopover;
+    Engine::Ref<Utils::CameraSizeModifier> mainCamera;
+    float cornerParticleDelay = 0.4f;
+    float topParticleDelay = 0.6f;
+
+    // Assigned by the rewarded-resources flow.
+    std::function<void()> AdButtonSelected;
+
+    void Init(std::shared_ptr<const Data::GameConfig> gameConfig, Audio::AudioService* audioService,
+              Services::ProgressService* progressService, Ads::AdController* adController);
+
+    void SetCurrentLevel(std::int32_t levelNumber);
+    void ShowCurrentLevelNumber();
+    void UpdateCoins(std::int32_t coins);
+    void UpdateWood(std::int32_t woods);
+    void AnimateAddCoins(std::int32_t coins);
+    void AnimateAddWoods(std::int32_t woods);
+    void UpdateButtonsActiveState(bool isFarmActive, bool isSpyShelterActive,
+                                  bool isBuildTowerActive, bool isImproveCastleActive,
+                                  std::int32_t castleLevel, bool isMaxCastleLevel);
+    void ShowGetCoinForTileAnimation(Gameplay::Tiles::Tile* targetTile, std::int32_t coins);
+    void ShowGetWoodsForTileAnimation(Gameplay::Tiles::Tile* targetTile, std::int32_t woods);
+    // The argument is the coin amount, whatever its name.
+    void ShowCoinsRewardedResources(std::int32_t woods);
+    void ShowWoodsRewardedResources(std::int32_t woods);
+    void HideRewardedResouces(bool animated);
+    void SetOnAdButtonSelected();
+
+    Engine::Task<> ShowWinScreen();
+    Engine::Task<Popovers::GUILostPopover::LostPopoverResult> ShowLostScreen();
+    Engine::Task<Popovers::GUIPausePopover::PausePopoverResult> ShowPauseScreen();
+    void PlayParticles();
+    void PlayParticlesTimed();
+
+    // The HUD's canvas group: whether its buttons take presses.
+    bool CanvasGroupInteractable() const { return _canvasGroupInteractable; }
+    void SetCanvasGroupInteractable(bool value) { _canvasGroupInteractable = value; }
+
+    GUISpeedButton* SpeedButton() const { return speedButton.Get(); }
+    Engine::Camera* MainCamera() const;
+    GUIBuildButton* BuildFarmButton() const { return buildFarmButton.Get(); }
+    GUIBuildButton* BuildTowerButton() const { return buildTowerButton.Get(); }
+    bool IsBuildFarmSelected() const;
+    bool IsBuildSpyShelterSelected() const;
+    bool IsBuildTowerSelected() const;
+
+    // What the HUD shows now.
+    std::int32_t CurrentLevelNumber() const { return _currentLevelNumber; }
+    const std::string& CoinsText() const { return _coinsText; }
+    const std::string& WoodText() const { return _woodText; }
+    const std::string& CastleLevelText() const { return _castleLevelText; }
+    bool IsImproveCastleMaxShown() const { return _isImproveCastleMaxShown; }
+
+private:
+    std::shared_ptr<const Data::GameConfig> _gameConfig;
+    Engine::Ref<Ads::AdController> _adController;
+    Engine::Ref<Audio::AudioService> _audioService;
+    Engine::Ref<Services::ProgressService> _progressService;
+    std::int32_t _currentLevelNumber = 0;
+    std::string _coinsText;
+    std::string _woodText;
+    std::string _castleLevelText;
+    bool _isImproveCastleMaxShown = false;
+    bool _canvasGroupInteractable = true;
+};
+
+}  // namespace GameGUI

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Gameplay::Controllers {
+class GameController;
+}
+
+namespace GameGUI {
+
+// The game speed button: each click selects the next entry of `speeds`.
+class GUISpeedButton : public Engine::Component {
+public:
+    static constexpr float DefaultSpeed = 1.0f;
+
+    Engine::Ref<Gameplay::Controllers::GameController> gameController;
+    std::vector<float> speeds;
+
+    void Awake() override;
+
+    // The button's click.
+    void OnClick();
+    void ResetSpeed();
+    float CurrentSpeed() const;
+
+    std::int32_t CurrentSpeedIndex() const { return _currentSpeedIndex; }
+    // What the button's label shows ("2x").
+    const std::string& SpeedText() const { return _speedText; }
+
+private:
+    void OnSpeedUpdated();
+
+    std::int32_t _currentSpeedIndex = 0;
+    std::string _speedText;
+};
+
+}  // namespace GameGUI

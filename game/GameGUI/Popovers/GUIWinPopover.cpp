@@ -1,0 +1,26 @@
+#include "game/GameGUI/Popovers/GUIWinPopover.h"
+
+#include "game/Ads/AdController.h"
+#include "game/Audio/AudioService.h"
+
+namespace GameGUI::Popovers {
+
+void GUIWinPopover::Init(Audio::AudioService* audioService, Ads::AdController* adController) {
+    _audioService = audioService;
+    _adController = adController;
+}
+
+Engine::Task<> GUIWinPopover::ShowWinPopover() {
+    _isShown = true;
+    _winCompletionSource = Engine::CompletionSource<>();
+    return _winCompletionSource.Task();
+}
+
+void GUIWinPopover::OnDone() {
+    if (!_isShown) return;
+    _isShown = false;
+    auto source = _winCompletionSource;
+    source.TrySetResult();
+}
+
+}  // namespace GameGUI::Popovers

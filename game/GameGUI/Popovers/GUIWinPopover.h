@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/async/CompletionSource.h"
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Audio {
+class AudioService;
+}
+namespace Ads {
+class AdController;
+}
+
+namespace GameGUI::Popovers {
+
+// The win popover. Until the popovers issue it has no animation: its button answers at once.
+class GUIWinPopover : public Engine::Component {
+public:
+    void Init(Audio::AudioService* audioService, Ads::AdController* adController);
+    Engine::Task<> ShowWinPopover();
+    void OnDone();
+
+    bool IsShown() const { return _isShown; }
+
+private:
+    Engine::CompletionSource<> _winCompletionSource;
+    Engine::Ref<Audio::AudioService> _audioService;
+    Engine::Ref<Ads::AdController> _adController;
+    bool _isShown = false;
+};
+
+}  // namespace GameGUI::Popovers

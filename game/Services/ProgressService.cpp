@@ -1,0 +1,37 @@
+#include "game/Services/ProgressService.h"
+
+#include "game/Data/Constants.h"
+
+namespace Services {
+
+using Keys = Data::Constants::Data;
+
+std::int32_t ProgressService::CurrentLevel() {
+    return _storage.GetInt(Keys::CurrentLevel, 0);
+}
+
+void ProgressService::SetCurrentLevel(std::int32_t value) {
+    _storage.SetInt(Keys::CurrentLevel, value);
+}
+
+bool ProgressService::IsMusicOn() {
+    return _storage.GetBool(Keys::IsMusicOn, true);
+}
+
+void ProgressService::SetIsMusicOn(bool value) {
+    _storage.SetBool(Keys::IsMusicOn, value);
+}
+
+bool ProgressService::IsSoundOn() {
+    return _storage.GetBool(Keys::IsSoundOn, true);
+}
+
+void ProgressService::SetIsSoundOn(bool value) {
+    _storage.SetBool(Keys::IsSoundOn, value);
+}
+
+void ProgressService::IncreaseCurrentLevel() {
+    SetCurrentLevel(CurrentLevel() + 1);
+}
+
+}  // namespace Services
