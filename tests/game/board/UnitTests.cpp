@@ -315,13 +315,14 @@ TEST_F(UnitTest, WoodStacksUpwardsAndStartsAtTheBottomAfterClearing) {
     EXPECT_FALSE(stack->CanStackResource()) << "capacity 2";
     EXPECT_FLOAT_EQ(stack->GetHeightForTicket(), 0.11f);
 
+    Engine::Ref<Engine::GameObject> firstWood(woods[0]);
     stack->ClearResources();
     EXPECT_EQ(stack->CurrentResources(), 0);
     Engine::GameObject* next = wood(0);
     stack->StackResource(*next);
     EXPECT_FLOAT_EQ(next->transform().localPosition().y, 0.0f);
     runtime.RunFrames(1);
-    EXPECT_FALSE(woods[0]->IsAlive());
+    EXPECT_FALSE(firstWood);  // destroyed at the end of the frame (and freed: read through a Ref)
     EXPECT_TRUE(next->IsAlive());
 }
 
