@@ -4,7 +4,7 @@
 #include <coroutine>
 
 #include "engine/async/Async.h"
-#include "tests/engine/async/TimeTestAccess.h"
+#include "tests/support/TimeTestAccess.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TimeTestAccess.h"
+#include "tests/support/TimeTestAccess.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/ObjectRegistry.h"
 

@@ -8,7 +8,7 @@
 #include "engine/async/Async.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Object.h"
-#include "tests/engine/async/TimeTestAccess.h"
+#include "tests/support/TimeTestAccess.h"
 
 namespace Engine {
 namespace {

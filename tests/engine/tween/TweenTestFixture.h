@@ -4,7 +4,7 @@
 
 #include "engine/async/Scheduler.h"
 #include "engine/tween/Tweens.h"
-#include "tests/engine/async/TimeTestAccess.h"
+#include "tests/support/TimeTestAccess.h"
 
 namespace Engine {
 
