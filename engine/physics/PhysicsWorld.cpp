@@ -518,10 +518,16 @@ void World::Detect() {
 }
 
 void World::Correct() {
-    for (int iteration = 0; iteration < kCorrectionIterations; ++iteration) {
+    // Only pairs found interpenetrating are iterated; the final pass below covers the rest.
+    _penetrating.clear();
+    for (std::size_t i = 0; i < _newPairs.size(); ++i)
+        if (!_newPairs[i].trigger && _newPairs[i].contact.separation < 0.0f)
+            _penetrating.push_back(static_cast<int>(i));
+    for (int iteration = 0; iteration < kCorrectionIterations && !_penetrating.empty();
+         ++iteration) {
         bool penetrating = false;
-        for (const PairRecord& rec : _newPairs) {
-            if (rec.trigger) continue;
+        for (int i : _penetrating) {
+            const PairRecord& rec = _newPairs[i];
             const Proxy& a = _proxies[rec.a];
             const Proxy& b = _proxies[rec.b];
             float wa = InverseMass(a.body), wb = InverseMass(b.body);

@@ -130,6 +130,7 @@ private:
     std::vector<PendingExit> _pendingExits;
     std::vector<std::pair<std::uint64_t, const SpatialGrid::Item*>> _candidates;
     std::vector<int> _subCandidates;
+    std::vector<int> _penetrating;
     std::vector<std::unique_ptr<Collision>> _collisionPool;  // one per dispatch depth
     int _dispatchDepth = 0;
     bool _flushing = false;
