@@ -18,6 +18,8 @@ enum CallbackFlags : unsigned {
     kHasUpdate = 1u << 0,
     kHasFixedUpdate = 1u << 1,
     kHasLateUpdate = 1u << 2,
+    kHasCollisionCallbacks = 1u << 3,  // any of OnCollisionEnter/Stay/Exit
+    kHasTriggerCallbacks = 1u << 4,    // any of OnTriggerEnter/Stay/Exit
 };
 
 // A behaviour attached to a GameObject. Callbacks follow the original engine's order:
@@ -28,6 +30,9 @@ public:
 
     GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const;
+
+    // What this component's type overrides (CallbackFlags); lets dispatchers skip the rest.
+    unsigned callbackFlags() const { return _callbacks; }
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -86,6 +91,16 @@ constexpr unsigned CallbackFlagsOf() {
         flags |= kHasFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         flags |= kHasLateUpdate;
+    using CollisionFn = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
+        flags |= kHasCollisionCallbacks;
+    using TriggerFn = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>)
+        flags |= kHasTriggerCallbacks;
     return flags;
 }
 }  // namespace Detail

@@ -255,3 +255,26 @@ TEST_F(LifecycleTest, OnDestroyOnlyForAwokenComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Plain : Engine::Component {};
+struct Bumps : Engine::Component {
+    void OnCollisionStay(const Engine::Collision&) override {}
+};
+struct Senses : Engine::Component {
+    void OnTriggerExit(Engine::Collider&) override {}
+    void Update() override {}
+};
+
+TEST(CallbackFlagsTest, TypesDeclareWhatTheyOverride) {
+    using namespace Engine;
+    Runtime runtime;
+    auto* go = GameObject::Create("flags");
+    EXPECT_EQ(go->AddComponent<Plain>()->callbackFlags(), 0u);
+    EXPECT_EQ(go->AddComponent<Bumps>()->callbackFlags(), unsigned{kHasCollisionCallbacks});
+    EXPECT_EQ(go->AddComponent<Senses>()->callbackFlags(),
+              unsigned{kHasTriggerCallbacks | kHasUpdate});
+}
+
+}  // namespace
