@@ -1,5 +1,7 @@
 #include "game/Content/OwnerMaterials.h"
 
+#include "game/Gameplay/Model/OwnerColor.h"
+
 namespace Content {
 
 namespace {
@@ -25,20 +27,7 @@ OwnerMaterials OwnerMaterials::Create(const TemplateSettings& settings) {
 }
 
 const std::shared_ptr<Engine::Material>& OwnerMaterials::For(Gameplay::Model::Player owner) const {
-    using Gameplay::Model::Player;
-    switch (owner) {
-        case Player::Main:
-            return main;
-        case Player::Red:
-            return red;
-        case Player::Purple:
-            return purple;
-        case Player::Yellow:
-            return yellow;
-        case Player::None:
-            break;
-    }
-    return unowned;
+    return Gameplay::Model::ForOwner(owner, unowned, main, red, purple, yellow);
 }
 
 }  // namespace Content

@@ -8,6 +8,7 @@
 #include "engine/rendering/MeshRenderer.h"
 #include "game/Gameplay/Buildings/BaseBuildingAnimator.h"
 #include "game/Gameplay/Buildings/CastleLevelSetter.h"
+#include "game/Gameplay/Model/OwnerColor.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
 
@@ -64,21 +65,9 @@ void Building::DecreaseLife() {
 
 void Building::UpdateMaterials() {
     if (meshRenderers.empty()) return;
-    std::shared_ptr<Engine::Material> material;
-    switch (owner) {
-        case Model::Player::Yellow:
-            material = yellowMaterial;
-            break;
-        case Model::Player::Purple:
-            material = purpleMaterial;
-            break;
-        case Model::Player::Red:
-            material = redMaterial;
-            break;
-        default:
-            material = mainMaterial;
-            break;
-    }
+    // Any owner other than the three computer players, None included, shows mainMaterial.
+    const auto& material = Model::ForOwner(owner, mainMaterial, mainMaterial, redMaterial,
+                                           purpleMaterial, yellowMaterial);
     for (const auto& renderer : meshRenderers)
         if (renderer) renderer->SetMaterial(material);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshRenderer.h"
+#include "game/Gameplay/Model/OwnerColor.h"
 #include "game/Gameplay/Tiles/Tile.h"
 
 namespace Gameplay::Tiles {
@@ -107,24 +108,8 @@ void TileComponentsSetter::UpdatePlatformComponents(Tile& tile) {
 }
 
 void TileComponentsSetter::UpdateMaterials(Tile& tile) {
-    std::shared_ptr<Engine::Material> material;
-    switch (tile.GetOwner()) {
-        case Model::Player::None:
-            material = unownedMaterial;
-            break;
-        case Model::Player::Main:
-            material = mainMaterial;
-            break;
-        case Model::Player::Red:
-            material = redMaterial;
-            break;
-        case Model::Player::Purple:
-            material = purpleMaterial;
-            break;
-        case Model::Player::Yellow:
-            material = yellowMaterial;
-            break;
-    }
+    const auto& material = Model::ForOwner(tile.GetOwner(), unownedMaterial, mainMaterial,
+                                           redMaterial, purpleMaterial, yellowMaterial);
     for (Engine::MeshRenderer* renderer : PlatformRenderers())
         if (renderer) renderer->SetMaterial(material);
 }

@@ -16,6 +16,7 @@
 #include "game/Extensions/QuaternionExtensions.h"
 #include "game/Gameplay/Buildings/Building.h"
 #include "game/Gameplay/Controllers/GameController.h"
+#include "game/Gameplay/Model/OwnerColor.h"
 #include "game/Gameplay/ResourceItem.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Tiles/TileCollider.h"
@@ -168,23 +169,10 @@ void Unit::SetUnitActive(bool isUnitActive) {
 }
 
 void Unit::UpdateMaterials() {
-    std::shared_ptr<Engine::Material> material;
-    switch (owner) {
-        case Model::Player::Main:
-            material = mainMaterial;
-            break;
-        case Model::Player::Red:
-            material = redMaterial;
-            break;
-        case Model::Player::Purple:
-            material = purpleMaterial;
-            break;
-        case Model::Player::Yellow:
-            material = yellowMaterial;
-            break;
-        case Model::Player::None:
-            return;
-    }
+    // An unowned unit keeps whatever its renderers show.
+    if (owner == Model::Player::None) return;
+    const auto& material = Model::ForOwner(owner, mainMaterial, mainMaterial, redMaterial,
+                                           purpleMaterial, yellowMaterial);
     for (const auto& renderer : renderers)
         if (renderer) renderer->SetMaterial(material);
 }
