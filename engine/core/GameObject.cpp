@@ -32,6 +32,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, unsigned 
     c._clone = clone;
     if (c.name().empty()) c.SetName(name());
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     if (!_transform) _transform = static_cast<Transform*>(&c);
     auto& registry = ObjectRegistry::Instance();
     registry.Register(c);

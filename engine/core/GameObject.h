@@ -54,6 +54,9 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Advances whenever a component is added or one is destroyed: caches of the component list
+    // (the physics dispatch keeps one) compare it.
+    std::uint64_t componentsVersion() const { return _componentsVersion; }
 
 private:
     friend class ObjectRegistry;
@@ -70,6 +73,7 @@ private:
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
     std::string _tag = "Untagged";
+    std::uint64_t _componentsVersion = 0;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

@@ -235,6 +235,7 @@ void ObjectRegistry::DestroyComponentNow(Component& component) {
     if (component.IsAlive() && component._awoken)
         Invoke(component, [](Component& x) { x.OnDestroy(); });
     component.MarkDestroyed();
+    ++component.gameObject()._componentsVersion;
     _needsSweep = true;
 }
 

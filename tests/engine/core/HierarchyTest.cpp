@@ -271,3 +271,19 @@ TEST_F(HierarchyTest, TemplateBuildsUnderParentAndAwakesAfterFieldsAreSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HierarchyTest, ComponentsVersionAdvancesOnAddAndDestroy) {
+    auto* go = GameObject::Create("v");
+    auto v0 = go->componentsVersion();
+    auto* m = go->AddComponent<Marker>();
+    auto v1 = go->componentsVersion();
+    EXPECT_GT(v1, v0);
+    Destroy(m);
+    runtime.Frame();
+    EXPECT_GT(go->componentsVersion(), v1);
+    EXPECT_EQ(go->components().size(), 1u);
+}
+
+}  // namespace
