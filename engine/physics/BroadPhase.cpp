@@ -25,14 +25,27 @@ int SpatialGrid::Cell(float v, int axis) const {
 
 void SpatialGrid::Clear() {
     _items.clear();
+    _probes.clear();
     _entries.clear();
     _oversized.clear();
 }
 
 void SpatialGrid::Build(const std::vector<Item>& items) {
     _items.assign(items.begin(), items.end());
+    BuildSorted();
+}
+
+void SpatialGrid::Build(std::vector<Item>&& items) {
+    _items.swap(items);
+    BuildSorted();
+    items.swap(_sorted);
+    items.clear();
+}
+
+void SpatialGrid::BuildSorted() {
     _oversized.clear();
     _entries.clear();
+    _probes.clear();
     if (_items.empty()) return;
 
     // The origin at the low corner of the items, so the cell boundaries fall where the items
@@ -92,6 +105,11 @@ void SpatialGrid::Build(const std::vector<Item>& items) {
     _oversized.clear();
     for (std::size_t i = 0; i < _items.size() && _items[i].oversized; ++i)
         _oversized.push_back(static_cast<int>(i));
+    _probes.resize(_items.size());
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Item& item = _items[i];
+        _probes[i] = {item.box, item.x0, item.y0, item.z0};
+    }
     _bucketStart.assign(buckets + 1, 0);
 
     // Counting sort: count per bucket, prefix sums, then place in item order.

@@ -37,6 +37,8 @@ public:
     float cellSize() const { return _cellSize; }
 
     void Build(const std::vector<Item>& items);
+    // Takes the items' storage (the caller gets a spare buffer back to refill).
+    void Build(std::vector<Item>&& items);
     void Clear();
 
     // fn(const Item&) for every item whose box overlaps `box`, each once, in a fixed order for
@@ -55,6 +57,14 @@ private:
         int item;  // index into _items
         int cx, cy, cz;
     };
+    // What a query tests for every item it meets, apart from the items themselves: the tests
+    // then read a small array in space order and touch an Item only when boxes overlap.
+    struct Probe {
+        Aabb box;
+        int x0, y0, z0;
+    };
+
+    void BuildSorted();
 
     int Cell(float v, int axis) const;
     std::uint32_t Bucket(int x, int y, int z) const {
@@ -72,6 +82,7 @@ private:
     int _nx = 0, _ny = 0, _nz = 0;
     std::uint32_t _mask = 0;
     std::vector<Item> _items;
+    std::vector<Probe> _probes;  // beside _items
     std::vector<Entry> _entries;
     std::vector<std::uint32_t> _bucketStart;  // bucket count + 1 values
     std::vector<std::uint32_t> _cursor;
@@ -106,12 +117,12 @@ void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
                 for (std::uint32_t e = _bucketStart[b]; e < _bucketStart[b + 1]; ++e) {
                     const Entry& entry = _entries[e];
                     if (entry.cx != x || entry.cy != y || entry.cz != z) continue;
-                    const Item& item = _items[entry.item];
+                    const Probe& probe = _probes[entry.item];
                     // Report an item only in the first cell that it and the query share.
-                    if (x != std::max(item.x0, qx0) || y != std::max(item.y0, qy0) ||
-                        z != std::max(item.z0, qz0))
+                    if (x != std::max(probe.x0, qx0) || y != std::max(probe.y0, qy0) ||
+                        z != std::max(probe.z0, qz0))
                         continue;
-                    if (item.box.Overlaps(box)) fn(item);
+                    if (probe.box.Overlaps(box)) fn(_items[entry.item]);
                 }
             }
 }

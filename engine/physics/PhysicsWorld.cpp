@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,18 @@ constexpr int kCorrectionIterations = 4;
 constexpr int kMaxSubSteps = 64;
 // A move longer than this fraction of the body's smallest extent is split into sub-steps.
 constexpr float kSubStepFraction = 0.5f;
+
+// Steps walk tens of thousands of independent objects spread over the heap; asking for an
+// object's lines a few iterations ahead lets those misses overlap instead of queueing.
+constexpr std::size_t kAhead = 8;
+
+template <class T>
+inline void Prefetch(const T* object, std::size_t bytes = sizeof(T)) {
+    if (!object) return;
+    const char* p = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < bytes && offset < 320; offset += 64)
+        __builtin_prefetch(p + offset);
+}
 
 bool Same(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -108,6 +121,7 @@ void World::Register(Collider& c) {
     p.generation = generation;
     p.alive = true;
     p.collider = &c;
+    p.object = &c.gameObject();
     p.transform = &c.transform();
     p.id = c.GetInstanceID();
     c._proxy = index;
@@ -214,6 +228,7 @@ void World::Reset() {
     _proxies.clear();
     _freeProxies.clear();
     _bodies.clear();
+    _bodyTransforms.clear();
     _dynamicOrder.clear();
     _pairs.clear();
     _newPairs.clear();
@@ -231,7 +246,7 @@ void World::RefreshProxy(int index) {
     Proxy& p = _proxies[index];
     Collider& c = *p.collider;
     bool trigger = c.isTrigger, hasIgnores = !c._ignored.empty();
-    int layer = c.gameObject().layer() & 31;
+    int layer = p.object->layer() & 31;
     if (trigger != p.trigger || hasIgnores != p.hasIgnores || layer != p.layer) {
         p.trigger = trigger;
         p.hasIgnores = hasIgnores;
@@ -254,8 +269,16 @@ void World::RefreshProxy(int index) {
 }
 
 void World::RefreshAll() {
-    for (std::size_t i = 0; i < _proxies.size(); ++i)
+    std::size_t count = _proxies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const Proxy& next = _proxies[i + kAhead];
+            Prefetch(next.collider, sizeof(Collider) + 32);
+            Prefetch(next.object);
+            Prefetch(next.transform);
+        }
         if (_proxies[i].alive) RefreshProxy(static_cast<int>(i));
+    }
 }
 
 void World::SortBodies() {
@@ -263,7 +286,11 @@ void World::SortBodies() {
     std::sort(_bodies.begin(), _bodies.end(), [](const Rigidbody* x, const Rigidbody* y) {
         return x->GetInstanceID() < y->GetInstanceID();
     });
-    for (std::size_t i = 0; i < _bodies.size(); ++i) _bodies[i]->_index = static_cast<int>(i);
+    _bodyTransforms.resize(_bodies.size());
+    for (std::size_t i = 0; i < _bodies.size(); ++i) {
+        _bodies[i]->_index = static_cast<int>(i);
+        _bodyTransforms[i] = &_bodies[i]->transform();
+    }
     _bodiesSorted = true;
 }
 
@@ -351,8 +378,14 @@ void World::TranslateBody(Rigidbody& body, const Vector3& delta) {
 }
 
 void World::MoveBodies(float dt) {
-    for (Rigidbody* body : _bodies) {
-        body->_stepStart = body->_stepPosition = body->transform().position();
+    for (std::size_t k = 0; k < _bodies.size(); ++k) {
+        if (k + kAhead < _bodies.size()) {
+            Prefetch(_bodies[k + kAhead]);
+            Prefetch(_bodyTransforms[k + kAhead]);
+        }
+        if (k + kAhead / 2 < _bodies.size()) Prefetch(_bodies[k + kAhead / 2]->_proxies.data());
+        Rigidbody* body = _bodies[k];
+        body->_stepStart = body->_stepPosition = _bodyTransforms[k]->position();
         body->_moved = false;
         for (int index : body->_proxies)
             _proxies[index].bodyOffset = _proxies[index].shape.center - body->_stepStart;
@@ -444,7 +477,7 @@ void World::Detect() {
     if (!_gridItems.empty())
         _dynamicGrid.SetCellSize(
             std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()), 0.05f, 1000.0f));
-    _dynamicGrid.Build(_gridItems);
+    _dynamicGrid.Build(std::move(_gridItems));
 
     // Bodies are visited in space order, reading the grids' copies of their shapes (memory in
     // space order); the pairs are put in key order afterwards.
@@ -526,8 +559,13 @@ void World::Correct() {
     for (int iteration = 0; iteration < kCorrectionIterations && !_penetrating.empty();
          ++iteration) {
         bool penetrating = false;
-        for (int i : _penetrating) {
-            const PairRecord& rec = _newPairs[i];
+        for (std::size_t k = 0; k < _penetrating.size(); ++k) {
+            if (k + kAhead < _penetrating.size()) {
+                const PairRecord& next = _newPairs[_penetrating[k + kAhead]];
+                Prefetch(&_proxies[next.a]);
+                Prefetch(&_proxies[next.b]);
+            }
+            const PairRecord& rec = _newPairs[_penetrating[k]];
             const Proxy& a = _proxies[rec.a];
             const Proxy& b = _proxies[rec.b];
             float wa = InverseMass(a.body), wb = InverseMass(b.body);
@@ -555,7 +593,12 @@ void World::Correct() {
         if (!penetrating) break;
     }
     // Static and kinematic colliders win: nothing is left inside one.
-    for (const PairRecord& rec : _newPairs) {
+    for (std::size_t i = 0; i < _newPairs.size(); ++i) {
+        if (i + kAhead < _newPairs.size()) {
+            Prefetch(&_proxies[_newPairs[i + kAhead].a]);
+            Prefetch(&_proxies[_newPairs[i + kAhead].b]);
+        }
+        const PairRecord& rec = _newPairs[i];
         if (rec.trigger) continue;
         const Proxy& a = _proxies[rec.a];
         const Proxy& b = _proxies[rec.b];
@@ -573,9 +616,14 @@ void World::Correct() {
 }
 
 void World::WriteBack() {
-    for (Rigidbody* body : _bodies) {
+    for (std::size_t k = 0; k < _bodies.size(); ++k) {
+        if (k + kAhead < _bodies.size()) {
+            Prefetch(_bodies[k + kAhead]);
+            Prefetch(_bodyTransforms[k + kAhead]);
+        }
+        Rigidbody* body = _bodies[k];
         if (!body->_moved) continue;
-        body->transform().SetPosition(body->_stepPosition);
+        _bodyTransforms[k]->SetPosition(body->_stepPosition);
         // The shapes were moved along; only the stamps need to catch up.
         for (int index : body->_proxies)
             _proxies[index].stamp = _proxies[index].transform->changeStamp();
@@ -688,10 +736,9 @@ Collision& World::CollisionSlot() {
 
 namespace {
 Vector3 SurfacePoint(const Collider& owner, const Vector3& point, unsigned faceAxes) {
-    if (faceAxes == 0) return point;
-    if (auto* box = dynamic_cast<const BoxCollider*>(&owner))
-        return box->SnapToFaces(point, faceAxes);
-    return point;
+    // Only a box reports face axes; BoxCollider is final, so the type check is exact.
+    if (faceAxes == 0 || typeid(owner) != typeid(BoxCollider)) return point;
+    return static_cast<const BoxCollider&>(owner).SnapToFaces(point, faceAxes);
 }
 }  // namespace
 
@@ -735,10 +782,12 @@ void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& oth
         Vector3 vs = selfBody ? selfBody->velocity() : Vector3::zero;
         collision->relativeVelocity = vo - vs;
     }
+    const unsigned listens = trigger ? kHasTriggerCallbacks : kHasCollisionCallbacks;
     auto deliver = [&](GameObject& target) {
         std::size_t count = target.components().size();
         for (std::size_t i = 0; i < count && i < target.components().size(); ++i) {
             Component* c = target.components()[i].get();
+            if (!(c->callbackFlags() & listens)) continue;
             if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
             ObjectRegistry::Invoke(*c, [&](Component& x) {
                 if (trigger) {

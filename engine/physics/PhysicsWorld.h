@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 }  // namespace Engine
@@ -35,6 +36,7 @@ struct Proxy {
     std::uint32_t generation = 0;
 
     Collider* collider = nullptr;  // valid while registered (colliders leave in OnDisable)
+    GameObject* object = nullptr;
     Transform* transform = nullptr;
     std::uint64_t stamp = 0;
     Vector3 paramA, paramB;
@@ -113,6 +115,7 @@ private:
     std::vector<Proxy> _proxies;
     std::vector<int> _freeProxies;
     std::vector<Rigidbody*> _bodies;
+    std::vector<Transform*> _bodyTransforms;  // beside _bodies while they are sorted
     bool _bodiesSorted = true;
     std::vector<int> _dynamicOrder;  // dynamic proxies by collider id
     bool _dynamicDirty = true;
