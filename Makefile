@@ -5,8 +5,9 @@ BUILD     ?= build/release
 DEBUG     ?= build/debug
 SANITIZE  ?= build/sanitize
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
+SEEDS     ?= 50
 
-.PHONY: all deps configure build play sim test test-debug test-sanitize bench format clean
+.PHONY: all deps configure build play sim test test-debug test-sanitize sweep bench format clean
 
 all: build
 
@@ -29,7 +30,7 @@ play: build
 	$(BUILD)/app/sim/tilekeep-demo
 
 sim: build
-	$(BUILD)/app/sim/tilekeep-demo
+	$(BUILD)/app/sim/tilekeep-sim --level 1 --board 30
 
 test: build
 	ctest --test-dir $(BUILD) $(CTEST_ARGS)
@@ -42,6 +43,11 @@ test-sanitize: deps $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
+
+# Every level x seeds 1..SEEDS on the sanitizer build; fails on a timeout, a crash or a report.
+sweep: deps $(SANITIZE)/CMakeCache.txt
+	cmake --build $(SANITIZE) -j $(JOBS) --target tilekeep-sim
+	bash scripts/sweep.sh $(SANITIZE) $(SEEDS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done

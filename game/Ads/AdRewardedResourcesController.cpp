@@ -34,11 +34,17 @@ void AdRewardedResourcesController::ShowCoinsRewardedResource(float /*delaySecs*
 
 void AdRewardedResourcesController::ShowWoodsRewardedResource(float /*delaySecs*/) {}
 
-void AdRewardedResourcesController::TriggerNotEnoughResourcesForNextTower() {}
+void AdRewardedResourcesController::TriggerNotEnoughResourcesForNextTower() {
+    ++_notEnoughForTowerTriggers;
+}
 
-void AdRewardedResourcesController::TriggerTowerDestroyed() {}
+void AdRewardedResourcesController::TriggerTowerDestroyed() {
+    ++_towerDestroyedTriggers;
+}
 
-void AdRewardedResourcesController::TriggerMainPlayerTilesLessNTimesThanEnemies() {}
+void AdRewardedResourcesController::TriggerMainPlayerTilesLessNTimesThanEnemies() {
+    ++_tilesLessTriggers;
+}
 
 void AdRewardedResourcesController::HideAd(bool animated) {
     if (auto* gui = _guiController.Get()) gui->HideRewardedResouces(animated);

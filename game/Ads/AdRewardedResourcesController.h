@@ -40,6 +40,10 @@ public:
     bool IsAvailable() const { return _isAvailable; }
     bool IsPaused() const { return _isPaused; }
     State CurrentState() const { return _currentState; }
+    // How often each trigger was pulled (the offers come with the ads issue; tests read these).
+    int NotEnoughResourcesForNextTowerTriggers() const { return _notEnoughForTowerTriggers; }
+    int TowerDestroyedTriggers() const { return _towerDestroyedTriggers; }
+    int TilesLessThanEnemiesTriggers() const { return _tilesLessTriggers; }
 
 private:
     Engine::Ref<Gameplay::Controllers::GameController> _gameController;
@@ -56,6 +60,9 @@ private:
     float _currentDelay = 0.0f;
     float _currentStateTime = 0.0f;
     bool _isPaused = false;
+    int _notEnoughForTowerTriggers = 0;
+    int _towerDestroyedTriggers = 0;
+    int _tilesLessTriggers = 0;
 };
 
 }  // namespace Ads

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/Analytics/AdsTypes.h"
 #include "game/Analytics/AnalyticsController.h"
@@ -24,6 +26,13 @@ public:
     void BoughtBuilding(Gameplay::Buildings::BuildingType type);
     void BuildingDestroyed(Gameplay::Model::Player player, Gameplay::Buildings::BuildingType type);
     void AdsSuccess(AdsTypes type);
+
+    // Until the events are sent, the shell notes what it was asked to report, in order
+    // ("BuildingDestroyed 2 3": the player and type values), for tests to read.
+    const std::vector<std::string>& Reported() const { return _reported; }
+
+private:
+    std::vector<std::string> _reported;
 };
 
 }  // namespace Analytics

@@ -14,8 +14,10 @@ void AudioService::DOFadeMainTheme(float volume, float /*duration*/) {
     _mainThemeTargetVolume = volume;
 }
 
-void AudioService::PlayUISound(const std::string& /*soundName*/, bool /*isStoppable*/,
-                               bool /*isLooped*/) {}
+void AudioService::PlayUISound(const std::string& soundName, bool /*isStoppable*/,
+                               bool /*isLooped*/) {
+    if (keepPlayedSounds) _playedSounds.push_back(soundName);
+}
 
 bool AudioService::ContainsStoppable(const std::string& /*soundName*/) const {
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -27,11 +28,17 @@ public:
     bool IsMainThemePlaying() const { return _isMainThemePlaying; }
     float MainThemeTargetVolume() const { return _mainThemeTargetVolume; }
 
+    // Tests ask the shell to note the interface sounds it is asked to play, in order.
+    bool keepPlayedSounds = false;
+    const std::vector<std::string>& PlayedSounds() const { return _playedSounds; }
+    void ClearPlayedSounds() { _playedSounds.clear(); }
+
 private:
     bool _isUIMute = false;
     bool _isMainThemeMuted = false;
     bool _isMainThemePlaying = false;
     float _mainThemeTargetVolume = 1.0f;
+    std::vector<std::string> _playedSounds;
 };
 
 }  // namespace Audio

@@ -52,9 +52,13 @@ void GUIController::UpdateWood(std::int32_t woods) {
     _woodText = std::to_string(woods);
 }
 
-void GUIController::AnimateAddCoins(std::int32_t /*coins*/) {}
+void GUIController::AnimateAddCoins(std::int32_t coins) {
+    if (keepShownAmounts) _shownAmounts.push_back("add coins " + std::to_string(coins));
+}
 
-void GUIController::AnimateAddWoods(std::int32_t /*woods*/) {}
+void GUIController::AnimateAddWoods(std::int32_t woods) {
+    if (keepShownAmounts) _shownAmounts.push_back("add woods " + std::to_string(woods));
+}
 
 void GUIController::UpdateButtonsActiveState(bool isFarmActive, bool isSpyShelterActive,
                                              bool isBuildTowerActive, bool isImproveCastleActive,
@@ -68,10 +72,14 @@ void GUIController::UpdateButtonsActiveState(bool isFarmActive, bool isSpyShelte
 }
 
 void GUIController::ShowGetCoinForTileAnimation(Gameplay::Tiles::Tile* /*targetTile*/,
-                                                std::int32_t /*coins*/) {}
+                                                std::int32_t coins) {
+    if (keepShownAmounts) _shownAmounts.push_back("coin " + std::to_string(coins));
+}
 
 void GUIController::ShowGetWoodsForTileAnimation(Gameplay::Tiles::Tile* /*targetTile*/,
-                                                 std::int32_t /*woods*/) {}
+                                                 std::int32_t woods) {
+    if (keepShownAmounts) _shownAmounts.push_back("wood " + std::to_string(woods));
+}
 
 void GUIController::ShowCoinsRewardedResources(std::int32_t /*woods*/) {}
 
@@ -105,7 +113,9 @@ Engine::Task<GUIPausePopover::PausePopoverResult> GUIController::ShowPauseScreen
 
 void GUIController::PlayParticles() {}
 
-void GUIController::PlayParticlesTimed() {}
+void GUIController::PlayParticlesTimed() {
+    if (keepShownAmounts) _shownAmounts.push_back("particles");
+}
 
 Engine::Camera* GUIController::MainCamera() const {
     return mainCamera ? mainCamera->MainCamera() : nullptr;

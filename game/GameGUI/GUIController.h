@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
@@ -106,6 +107,12 @@ public:
     const std::string& CastleLevelText() const { return _castleLevelText; }
     bool IsImproveCastleMaxShown() const { return _isImproveCastleMaxShown; }
 
+    // Tests ask the shell to note the amount labels and flashes it is asked to show, in order
+    // ("coin 2", "wood 1", "add coins 20", "add woods 20", "particles").
+    bool keepShownAmounts = false;
+    const std::vector<std::string>& ShownAmounts() const { return _shownAmounts; }
+    void ClearShownAmounts() { _shownAmounts.clear(); }
+
 private:
     std::shared_ptr<const Data::GameConfig> _gameConfig;
     Engine::Ref<Ads::AdController> _adController;
@@ -117,6 +124,7 @@ private:
     std::string _castleLevelText;
     bool _isImproveCastleMaxShown = false;
     bool _canvasGroupInteractable = true;
+    std::vector<std::string> _shownAmounts;
 };
 
 }  // namespace GameGUI

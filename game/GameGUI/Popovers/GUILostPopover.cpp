@@ -12,8 +12,11 @@ void GUILostPopover::Init(Audio::AudioService* audioService, Ads::AdController* 
 
 Engine::Task<GUILostPopover::LostPopoverResult> GUILostPopover::ShowLostPopover() {
     _isShown = true;
+    ++_timesShown;
     _lostCompletionSource = Engine::CompletionSource<LostPopoverResult>();
-    return _lostCompletionSource.Task();
+    Engine::Task<LostPopoverResult> task = _lostCompletionSource.Task();
+    Close(_shellAnswer);
+    return task;
 }
 
 void GUILostPopover::OnRecover() {

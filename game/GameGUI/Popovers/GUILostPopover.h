@@ -16,13 +16,19 @@ class AdController;
 
 namespace GameGUI::Popovers {
 
-// The lost popover. Until the popovers issue it has no animation: its buttons answer at once.
+// The lost popover. Until the popovers issue it is a shell: showing it completes at once with
+// ShellAnswer() (Lost unless set), so a lost level is built again; the buttons answer a popover
+// still shown.
 class GUILostPopover : public Engine::Component {
 public:
     enum class LostPopoverResult : std::int32_t { Recover = 0, Lost = 1 };
 
     void Init(Audio::AudioService* audioService, Ads::AdController* adController);
     Engine::Task<LostPopoverResult> ShowLostPopover();
+    // What the shell answers (tests set Recover to take the second chance).
+    LostPopoverResult ShellAnswer() const { return _shellAnswer; }
+    void SetShellAnswer(LostPopoverResult answer) { _shellAnswer = answer; }
+    int TimesShown() const { return _timesShown; }
     void OnRecover();
     void OnNoThanks();
 
@@ -35,6 +41,8 @@ private:
     Engine::Ref<Audio::AudioService> _audioService;
     Engine::Ref<Ads::AdController> _adController;
     bool _isShown = false;
+    LostPopoverResult _shellAnswer = LostPopoverResult::Lost;
+    int _timesShown = 0;
 };
 
 }  // namespace GameGUI::Popovers

@@ -12,8 +12,11 @@ void GUIWinPopover::Init(Audio::AudioService* audioService, Ads::AdController* a
 
 Engine::Task<> GUIWinPopover::ShowWinPopover() {
     _isShown = true;
+    ++_timesShown;
     _winCompletionSource = Engine::CompletionSource<>();
-    return _winCompletionSource.Task();
+    Engine::Task<> task = _winCompletionSource.Task();
+    OnDone();
+    return task;
 }
 
 void GUIWinPopover::OnDone() {

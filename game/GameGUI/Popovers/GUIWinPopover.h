@@ -14,7 +14,7 @@ class AdController;
 
 namespace GameGUI::Popovers {
 
-// The win popover. Until the popovers issue it has no animation: its button answers at once.
+// The win popover. Until the popovers issue it is a shell: showing it completes at once.
 class GUIWinPopover : public Engine::Component {
 public:
     void Init(Audio::AudioService* audioService, Ads::AdController* adController);
@@ -22,12 +22,14 @@ public:
     void OnDone();
 
     bool IsShown() const { return _isShown; }
+    int TimesShown() const { return _timesShown; }
 
 private:
     Engine::CompletionSource<> _winCompletionSource;
     Engine::Ref<Audio::AudioService> _audioService;
     Engine::Ref<Ads::AdController> _adController;
     bool _isShown = false;
+    int _timesShown = 0;
 };
 
 }  // namespace GameGUI::Popovers

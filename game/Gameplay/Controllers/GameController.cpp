@@ -25,6 +25,7 @@
 #include "game/Gameplay/Bots/BotController.h"
 #include "game/Gameplay/Buildings/Building.h"
 #include "game/Gameplay/Controllers/IGameControllerEventsHandler.h"
+#include "game/Gameplay/ResourceItem.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/ResourceCollector.h"
 #include "game/Gameplay/Units/Unit.h"
@@ -257,7 +258,7 @@ void GameController::InitLevel(const std::vector<Building*>& castles,
 }
 
 PlayerData& GameController::AddDataForPlayer(Player player) {
-    auto data = std::make_unique<PlayerData>();
+    auto data = std::make_shared<PlayerData>();
     data->SetGameController(this);
     PlayerData& result = *data;
     for (DataSlot& slot : _datas) {
@@ -286,9 +287,26 @@ void GameController::RemoveDataForPlayer(Player player) {
     }
 }
 
+void GameController::RemoveData(const PlayerData& data) {
+    for (std::size_t i = 0; i < _datas.size(); ++i) {
+        if (_datas[i].data.get() == &data) {
+            _datas[i] = DataSlot{};
+            _freeDataSlots.push_back(i);
+            return;
+        }
+    }
+}
+
 void GameController::ClearDatas() {
     _datas.clear();
     _freeDataSlots.clear();
+    ++_matchGeneration;
+}
+
+std::shared_ptr<PlayerData> GameController::SharedData(Player player) const {
+    for (const DataSlot& slot : _datas)
+        if (slot.data && slot.player == player) return slot.data;
+    return nullptr;
 }
 
 void GameController::RegisterUnit(Unit& unit) {
@@ -403,8 +421,20 @@ void GameController::OnImproveCastle() {
 }
 
 void GameController::ImproveCastle(Player player) {
-    if (PlayerData* record = GetPlayerData(player))
-        if (gameConfig) record->ImproveCastle(gameConfig->priceForImproveCastle);
+    PlayerData* record = GetPlayerData(player);
+    if (!record || !gameConfig) return;
+    Building* castle = record->Castle();
+    const int livesBefore = castle ? castle->NumberOfLives() : 0;
+    record->ImproveCastle(gameConfig->priceForImproveCastle);
+    if (castle && castle->NumberOfLives() != livesBefore) {
+        MatchEvent event;
+        event.kind = MatchEventKind::Life;
+        event.player = castle->Owner();
+        event.buildingType = castle->Type();
+        event.tile = castle->Tile();
+        event.amount = castle->NumberOfLives();
+        RaiseMatchEvent(event);
+    }
 }
 
 void GameController::UpdateGUI() {
@@ -479,11 +509,14 @@ void GameController::InputSystemUnitSelected(Unit& unit) {
     if (unit.Player() == Player::Main) unit.TurnBack();
 }
 
-void GameController::InputSystemBuildingSelected(Tile& /*tile*/, Buildings::BuildingType /*type*/) {
-    // Construction comes with the economy rules.
-}
-
 // --- Contacts -------------------------------------------------------------------------------
+
+bool GameController::IsUnitInPlay(const Unit& unit) const {
+    // A dead unit has left its owner's record; the castle's hidden farmer stays listed but does
+    // not move until it is brought back.
+    const PlayerData* record = GetPlayerData(unit.Player());
+    return record && record->HasUnit(unit) && unit.isMovable;
+}
 
 void GameController::UnitCollidedWithTile(Unit& unit, Tile& tile) {
     ContactReport report;
@@ -491,6 +524,25 @@ void GameController::UnitCollidedWithTile(Unit& unit, Tile& tile) {
     report.unit = &unit;
     report.tile = &tile;
     contactReported.Invoke(report);
+    if (!IsUnitInPlay(unit)) return;
+
+    if (unit.IsSpy() || tile.GetOwner() == unit.Player()) return;
+    if (tile.HasResource()) {
+        if (unit.IsFarmer()) {
+            const bool wasUnowned = tile.GetIsUnowned();
+            ConquerTile(unit.Player(), &unit, tile, false, wasUnowned, true, true);
+            TryToAddResourceForUnit(unit, &tile,
+                                    wasUnowned ? delayBetweenCollectedResourcesAnimation : 0.0f);
+            if (auto* tree = tile.ResourceItem()) tree->OnCollision();
+            UpdateGUI();
+            return;
+        }
+    } else if (tile.HasOwner() && !unit.IsWarrior()) {
+        UpdateGUI();
+        return;
+    }
+    ConquerTile(unit.Player(), &unit, tile, true, true, true, true);
+    UpdateGUI();
 }
 
 void GameController::UnitCollidedWithBuilding(Unit& unit, Building& building) {
@@ -499,6 +551,22 @@ void GameController::UnitCollidedWithBuilding(Unit& unit, Building& building) {
     report.unit = &unit;
     report.building = &building;
     contactReported.Invoke(report);
+    // A building without lives is already on its way out.
+    if (!IsUnitInPlay(unit) || building.NumberOfLives() == 0) return;
+
+    if (building.Owner() == unit.Player()) {
+        building.OnCollisionWithUnit();
+        if (unit.IsFarmer() && (building.IsCastle() || building.IsFarm())) {
+            CollectFarmerResources(unit, building.Tile());
+            UpdateGUI();
+        }
+        return;
+    }
+    if (unit.IsWarrior() || (unit.IsSpy() && !building.IsCastle())) {
+        unit.OnKilled();
+        PlayAudioDestroyBuilding(building);
+        TryDestroyBuilding(unit.Player(), building, true);
+    }
 }
 
 void GameController::UnitCollidedWithResource(Unit& unit, Gameplay::ResourceItem& resourceItem) {
@@ -507,6 +575,11 @@ void GameController::UnitCollidedWithResource(Unit& unit, Gameplay::ResourceItem
     report.unit = &unit;
     report.resourceItem = &resourceItem;
     contactReported.Invoke(report);
+    if (!IsUnitInPlay(unit)) return;
+
+    if (!unit.IsFarmer() || resourceItem.Type != ItemType::Tree) return;
+    TryToAddResourceForUnit(unit, resourceItem.Tile(), 0.0f);
+    resourceItem.OnCollision();
 }
 
 void GameController::UnitCollidedWithUnit(Unit& unit, Unit& collidedUnit) {
@@ -515,6 +588,24 @@ void GameController::UnitCollidedWithUnit(Unit& unit, Unit& collidedUnit) {
     report.unit = &unit;
     report.otherUnit = &collidedUnit;
     contactReported.Invoke(report);
+    // Both sides report a meeting; the second report finds the dead already gone.
+    if (!IsUnitInPlay(unit) || !IsUnitInPlay(collidedUnit)) return;
+    if (unit.Player() == collidedUnit.Player()) return;
+
+    const Engine::Ref<Unit> second(&collidedUnit);
+    if (unit.IsWarrior()) {
+        PlayAudioUnitKilled(&unit, collidedUnit);
+        unit.OnKilled();
+        if (collidedUnit.IsWarrior()) {
+            collidedUnit.OnKilled();
+            DestroyUnit(collidedUnit.Player(), unit, true);
+        }
+        if (second) DestroyUnit(unit.Player(), collidedUnit, true);
+    } else if (collidedUnit.IsWarrior()) {
+        PlayAudioUnitKilled(&collidedUnit, unit);
+        collidedUnit.OnKilled();
+        DestroyUnit(collidedUnit.Player(), unit, true);
+    }
 }
 
 Engine::Vector3 GameController::GetClosestKingdomPositionToPosition(

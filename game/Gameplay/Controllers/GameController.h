@@ -14,7 +14,9 @@
 #include "game/Data/BotData.h"
 #include "game/Data/GameResources.h"
 #include "game/GameInput/IInputSystemHandler.h"
+#include "game/Gameplay/Buildings/BuildingType.h"
 #include "game/Gameplay/Controllers/ContactReport.h"
+#include "game/Gameplay/Controllers/MatchEvent.h"
 #include "game/Gameplay/Controllers/PlayerData.h"
 #include "game/Gameplay/Model/Player.h"
 
@@ -61,7 +63,8 @@ class BotController;
 }
 namespace Gameplay::Buildings {
 class Building;
-}
+class UnitRestorer;
+}  // namespace Gameplay::Buildings
 namespace Gameplay::Tiles {
 class Tile;
 }
@@ -98,6 +101,8 @@ public:
 
     // Every contact a unit reports, before the rules act on it (tests and the sim's trace).
     Engine::Event<const ContactReport&> contactReported;
+    // What the rules did, as it happens (tests and the sim's trace; the game does not listen).
+    Engine::Event<const MatchEvent&> matchEvent;
 
     GameController();
     // A copy takes the authored fields only; a match's state belongs to one controller.
@@ -158,7 +163,58 @@ public:
 
     void UpdateGUI();
 
+    // Conquest and combat.
+    void ConquerTile(Model::Player owner, Units::Unit* conquer, Tiles::Tile& tile,
+                     bool killUnitsInTile, bool addCoins, bool checkForTrigger,
+                     bool playDestroySound);
+    // Takes a life; true when the building has none left.
+    bool TryDestroyBuilding(Model::Player destroyer, Buildings::Building& building,
+                            bool destroyUnit);
+
+    // Construction and economy.
+    bool CanPlayerBuild(Model::Player player, Buildings::BuildingType building) const;
+    void BuildInTileForPlayer(Tiles::Tile& tile, Model::Player player,
+                              Buildings::BuildingType buildingType);
+    std::int32_t GetNumberOfBuilt(Model::Player player, Buildings::BuildingType building) const;
+    std::vector<Tiles::Tile*> GetTilesForPlayer(Model::Player player, bool onlyEmpty) const;
+    void AddRewardedCoins();
+    void AddRewardedWoods();
+
+    // Match end.
+    Engine::Task<> ShowWinScreen();
+    Engine::Task<> ShowLostScreen();
+    // A testing aid: one life off each listed player's castle.
+    void ForceDestroyPlayers(const std::vector<Model::Player>& players);
+
 private:
+    void DestroyUnit(Model::Player destroyer, Units::Unit& unit, bool addReward);
+    void SetNewCastleUnit(Model::Player player, Units::Unit* unit,
+                          Buildings::UnitRestorer* restorer);
+    // A unit still in play: listed in its owner's record and not dead or hidden.
+    bool IsUnitInPlay(const Units::Unit& unit) const;
+
+    void CollectFarmerResources(Units::Unit& unit, Tiles::Tile* tile);
+    Engine::Task<> TryToAddResourceForUnit(Units::Unit& unit, Tiles::Tile* tile, float delay);
+    void AddResourceToUnit(Units::Unit& unit);
+    Engine::Task<> AnimateCollectedResources(Tiles::Tile* tile, std::int32_t coins,
+                                             std::int32_t woods, float initDelay,
+                                             float durationBetweenAnimations,
+                                             bool showCoinsSeparately, bool showWoodsSeparately);
+
+    Engine::Task<> DestroyPlayer(Model::Player destroyer, Model::Player destroyingPlayer);
+    Engine::Task<> CheckIfGameCompleted(Model::Player destroyer, Model::Player destroyingPlayer);
+    Engine::Task<> RecoverPlayer(Model::Player main, Tiles::Tile* initTile);
+    void AnimateUnitsForWin(Model::Player player);
+
+    void PlayAudioDestroyBuilding(const Buildings::Building& building);
+    void PlayAudioUnitKilled(const Units::Unit* killer, const Units::Unit& killed);
+    void PlayAudioBuildingDeployed(Model::Player player, Buildings::BuildingType buildingType);
+    void PlayAudioAddCoins(Model::Player player);
+    void PlayAudioWoodCollect(Model::Player player);
+    void PlayAudioWoodDelivered(Model::Player player);
+    void PlayAudioCellRotationDestroyedCastle();
+    void RaiseMatchEvent(const MatchEvent& event) const;
+
     void SetupServices();
     Engine::Task<> StartGame();
     void InstantiateCurrentLevel(bool showCurrentLevel);
@@ -172,12 +228,16 @@ private:
 
     // The record dictionary: a freed slot is reused by the next new player, last freed first,
     // and walking goes by slot, so the order of players is that of the dictionary the rules
-    // were written against.
+    // were written against. Records are shared so that a sequence under way keeps the record it
+    // started with after the player leaves the match or the level is rebuilt.
     struct DataSlot {
         Model::Player player = Model::Player::None;
-        std::unique_ptr<PlayerData> data;
+        std::shared_ptr<PlayerData> data;
     };
+    std::shared_ptr<PlayerData> SharedData(Model::Player player) const;
     void RemoveDataForPlayer(Model::Player player);
+    // Removes the slot only while it still holds `data`.
+    void RemoveData(const PlayerData& data);
     void ClearDatas();
 
     std::vector<Engine::Ref<Tiles::Tile>> _tiles;
@@ -197,6 +257,8 @@ private:
     Engine::Ref<Analytics::AppMetricaAnalyticsController> _appMetrica;
     Engine::Ref<Tutorial::TutorialLevelData> _currentTutorialLevelData;
     Engine::Ref<Data::LevelData> _currentLevelData;
+    // Counts the times the records were dropped, so a sequence can tell its match is gone.
+    std::uint64_t _matchGeneration = 0;
 };
 
 }  // namespace Gameplay::Controllers

@@ -221,9 +221,17 @@ TEST_F(GameControllerTest, WalkingUnitsHitOnlyTilesTheyDoNotOwn) {
     Unit* spy = MakeUnit(UnitType::Spy, Player::Main, Vector3(0.0f, 0.0f, 0.0f));
     controller->InitLevel({main, red}, tiles, {warrior, spy}, {}, {}, {});
 
-    std::vector<ContactReport> tileReports;
+    // The report comes before the rules act, so the owner read here is the one the unit hit;
+    // once the warrior has taken the red tile it walks on and may hit further tiles.
+    struct TileReport {
+        Unit* unit;
+        Tile* tile;
+        Player ownerWhenHit;
+    };
+    std::vector<TileReport> tileReports;
     auto subscription = controller->contactReported.Subscribe([&](const ContactReport& report) {
-        if (report.kind == ContactReport::Kind::Tile) tileReports.push_back(report);
+        if (report.kind == ContactReport::Kind::Tile)
+            tileReports.push_back({report.unit, report.tile, report.tile->GetOwner()});
     });
     runtime.RunFor(
         2.0, [&] { return !tileReports.empty() && warrior->transform().position().z < 2.0f; });
@@ -231,9 +239,10 @@ TEST_F(GameControllerTest, WalkingUnitsHitOnlyTilesTheyDoNotOwn) {
     subscription.Unsubscribe();
 
     ASSERT_FALSE(tileReports.empty());
-    for (const ContactReport& report : tileReports) {
+    EXPECT_EQ(tileReports.front().tile, grid[2][3]);
+    for (const TileReport& report : tileReports) {
         EXPECT_EQ(report.unit, warrior);
-        EXPECT_EQ(report.tile, grid[2][3]);
+        EXPECT_NE(report.ownerWhenHit, Player::Main);
     }
 }
 

@@ -1,0 +1,245 @@
+#include "app/sim/runner/SimMatch.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <system_error>
+
+#include "app/sim/runner/BoardText.h"
+#include "app/sim/runner/Names.h"
+#include "app/sim/runner/TraceLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Random.h"
+#include "engine/runtime/Runtime.h"
+#include "game/Content/MainScene.h"
+#include "game/Data/Constants.h"
+#include "game/Gameplay/Controllers/GameController.h"
+#include "game/Gameplay/Controllers/MatchEvent.h"
+
+namespace Sim {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Gameplay::Controllers::GameController;
+using Gameplay::Controllers::MatchEvent;
+using Gameplay::Controllers::MatchEventKind;
+using Gameplay::Model::Player;
+
+// The prefs folder of one run: the given one, or a temporary one removed afterwards, so a
+// player's progress is never touched.
+class PrefsFolder {
+public:
+    explicit PrefsFolder(const std::string& dataDir) {
+        if (!dataDir.empty()) {
+            _path = dataDir;
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "tilekeep-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            _path = pattern;
+            _temporary = true;
+        }
+    }
+    ~PrefsFolder() {
+        if (!_temporary) return;
+        Engine::Prefs::SetDataFolder(_path / "released");
+        std::error_code ignored;
+        fs::remove_all(_path, ignored);
+    }
+    PrefsFolder(const PrefsFolder&) = delete;
+    PrefsFolder& operator=(const PrefsFolder&) = delete;
+
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+    bool _temporary = false;
+};
+
+// Leaves nothing of a match behind, so that the next one in the same process starts alike.
+void ResetEngine() {
+    Engine::SceneManager::UnloadAll();
+    Engine::ObjectRegistry::Instance().DestroyAll();
+    Engine::Physics::ResetAll();
+}
+
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& options,
+                                std::ostream& out, std::ostream& err) {
+    CLI::App app{"tilekeep-sim: a headless, deterministic Tilekeep match", "tilekeep-sim"};
+    std::string autopilot = "none";
+    app.add_option("--level", options.level, "level number, 1-based")->check(CLI::PositiveNumber);
+    app.add_option("--seed", options.seed, "seed of the engine's random generator");
+    app.add_option("--max-seconds", options.maxSeconds, "game seconds before a timeout")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--autopilot", autopilot, "who plays the human player")
+        ->check(CLI::IsMember({"none", "builder"}));
+    app.add_option("--board", options.boardSeconds,
+                   "print the board at the start, every SECONDS of game time and at the end")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--trace", options.traceFile, "write every match event as a JSON line");
+    app.add_option("--data-dir", options.dataDir, "prefs folder (default: a temporary one)");
+    app.add_flag("--json", options.jsonOnly, "print only the JSON line");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "tilekeep-sim: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+    options.autopilot = ParseAutopilotMode(autopilot).value_or(AutopilotMode::None);
+    return std::nullopt;
+}
+
+std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            err << fmt::format("tilekeep-sim: cannot write the trace file \"{}\"\n",
+                               options.traceFile);
+            return std::nullopt;
+        }
+    }
+
+    PrefsFolder prefs(options.dataDir);
+    if (prefs.path().empty()) {
+        err << "tilekeep-sim: cannot create a temporary prefs folder\n";
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::create_directories(prefs.path(), error);
+    Engine::Prefs::SetDataFolder(prefs.path());
+    Engine::Prefs::SetInt(Data::Constants::Data::CurrentLevel, options.level - 1);
+
+    ResetEngine();
+    Engine::Random::InitState(options.seed);
+    Content::RegisterScenes();
+
+    SimResult result;
+    result.level = options.level;
+    result.seed = options.seed;
+    {
+        Engine::Runtime runtime;
+        runtime.Start(Content::MainScene::Name);
+        auto* controller = Engine::FindObjectOfType<GameController>();
+        if (!controller) {
+            err << "tilekeep-sim: \"Main Scene\" has no GameController\n";
+            return std::nullopt;
+        }
+        Engine::Ref<GameController> controllerRef(controller);
+
+        // The level is built on the first frame.
+        const double startTime = Engine::Time::time();
+        const double startRealtime = Engine::Time::realtimeSinceStartup();
+        auto gameSeconds = [&] { return Engine::Time::time() - startTime; };
+        auto realSeconds = [&] { return Engine::Time::realtimeSinceStartup() - startRealtime; };
+
+        std::string ending;
+        Engine::ScopedSubscription subscription =
+            controller->matchEvent.Subscribe([&](const MatchEvent& event) {
+                if (trace.is_open())
+                    trace << TraceLine(event, gameSeconds(), realSeconds()) << '\n';
+                if (event.kind == MatchEventKind::End && ending.empty())
+                    ending = std::string(event.detail);
+            });
+        AttachAutopilot(options.autopilot, *controller);
+
+        runtime.Frame();
+        long long frames = 1;
+        if (!controllerRef || !controllerRef->CurrentLevelData()) {
+            err << fmt::format("tilekeep-sim: level {} cannot be built (see the log above)\n",
+                               options.level);
+            return std::nullopt;
+        }
+        std::vector<Player> players = controller->Players();
+        std::sort(players.begin(), players.end());
+
+        const bool boards = options.boardSeconds > 0.0 && !options.jsonOnly;
+        double nextBoard = options.boardSeconds;
+        long long boardFrame = frames;
+        if (boards) out << BoardText(*controller, players, gameSeconds()) << '\n';
+
+        while (ending.empty() && gameSeconds() < options.maxSeconds && controllerRef) {
+            runtime.Frame();
+            ++frames;
+            if (boards && gameSeconds() >= nextBoard && ending.empty()) {
+                out << BoardText(*controller, players, gameSeconds()) << '\n';
+                nextBoard += options.boardSeconds;
+                boardFrame = frames;
+            }
+        }
+        if (!controllerRef) {
+            err << "tilekeep-sim: the GameController was destroyed during the match\n";
+            return std::nullopt;
+        }
+        if (boards && boardFrame != frames)
+            out << BoardText(*controller, players, gameSeconds()) << '\n';
+
+        result.result = ending.empty() ? "timeout" : ending;
+        result.gameSeconds = gameSeconds();
+        result.realSeconds = realSeconds();
+        result.frames = frames;
+        for (Player player : players)
+            result.players.push_back(PlayerSummary::Of(*controller, player));
+    }
+    ResetEngine();
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+std::string ResultJson(const SimResult& result) {
+    using Json = nlohmann::ordered_json;
+    Json json;
+    json["level"] = result.level;
+    json["seed"] = result.seed;
+    json["result"] = result.result;
+    json["game_seconds"] = RoundSeconds(result.gameSeconds);
+    json["real_seconds"] = RoundSeconds(result.realSeconds);
+    json["wall_seconds"] = RoundSeconds(result.wallSeconds);
+    json["frames"] = result.frames;
+    Json players = Json::object();
+    for (const PlayerSummary& s : result.players) {
+        Json p;
+        p["alive"] = s.alive;
+        p["tiles"] = s.tiles;
+        p["coins"] = s.coins;
+        p["woods"] = s.woods;
+        p["buildings"] = s.buildings;
+        p["units"] = s.units;
+        p["castle_lives"] = s.castleLives;
+        players[std::string(PlayerName(s.player))] = std::move(p);
+    }
+    json["players"] = std::move(players);
+    return json.dump();
+}
+
+int SimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    SimOptions options;
+    if (auto code = ParseOptions(argc, argv, options, out, err)) return *code;
+    const auto result = RunMatch(options, out, err);
+    if (!result) return 1;
+    out << ResultJson(*result) << std::endl;
+    return 0;
+}
+
+}  // namespace Sim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/sim/autopilot/Autopilot.h"
+#include "app/sim/runner/PlayerSummary.h"
+
+namespace Sim {
+
+struct SimOptions {
+    int level = 1;  // 1-based
+    int seed = 1;
+    double maxSeconds = 900.0;  // game time
+    AutopilotMode autopilot = AutopilotMode::None;
+    double boardSeconds = 0.0;  // 0: no boards
+    std::string traceFile;
+    std::string dataDir;  // empty: a temporary prefs folder
+    bool jsonOnly = false;
+};
+
+// Reads the command line into `options`. Returns an exit code when the program should stop
+// at once: 0 after --help, 2 with the error and the usage on `err` for bad arguments.
+std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& options,
+                                std::ostream& out, std::ostream& err);
+
+struct SimResult {
+    int level = 0;
+    int seed = 0;
+    std::string result;  // "win", "loss" or "timeout"
+    double gameSeconds = 0.0;
+    double realSeconds = 0.0;
+    double wallSeconds = 0.0;
+    long long frames = 0;
+    std::vector<PlayerSummary> players;  // those in the match at the start, by player value
+};
+
+// Plays one match of "Main Scene" on a virtual clock at 60 frames per second until it ends or
+// `maxSeconds` of game time have passed. Boards go to `out` (unless jsonOnly), the trace to
+// `traceFile`. Without a result the match could not start, and `err` says why.
+std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+// The one-line JSON report of a match.
+std::string ResultJson(const SimResult& result);
+
+// The whole program: options, match, report. Returns the exit code.
+int SimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace Sim

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/runner/Names.h"
+#include "app/sim/runner/SimMatch.h"
+#include "app/sim/runner/TraceLine.h"
+#include "game/Gameplay/Controllers/MatchEvent.h"
+
+namespace {
+
+using Gameplay::Controllers::MatchEvent;
+using Gameplay::Controllers::MatchEventKind;
+using Gameplay::Model::Player;
+
+std::optional<int> Parse(std::vector<const char*> args, Sim::SimOptions& options,
+                         std::string* errText = nullptr) {
+    args.insert(args.begin(), "tilekeep-sim");
+    std::ostringstream out;
+    std::ostringstream err;
+    auto code = Sim::ParseOptions(static_cast<int>(args.size()), args.data(), options, out, err);
+    if (errText) *errText = err.str();
+    return code;
+}
+
+TEST(SimOptionsTest, ReadsEveryOption) {
+    Sim::SimOptions options;
+    EXPECT_EQ(Parse({"--level", "3", "--seed", "-4", "--max-seconds", "12.5", "--autopilot",
+                     "builder", "--board", "30", "--trace", "t.jsonl", "--data-dir", "d", "--json"},
+                    options),
+              std::nullopt);
+    EXPECT_EQ(options.level, 3);
+    EXPECT_EQ(options.seed, -4);
+    EXPECT_DOUBLE_EQ(options.maxSeconds, 12.5);
+    EXPECT_EQ(options.autopilot, Sim::AutopilotMode::Builder);
+    EXPECT_DOUBLE_EQ(options.boardSeconds, 30.0);
+    EXPECT_EQ(options.traceFile, "t.jsonl");
+    EXPECT_EQ(options.dataDir, "d");
+    EXPECT_TRUE(options.jsonOnly);
+}
+
+TEST(SimOptionsTest, DefaultsArePlainLevelOneForNineHundredSeconds) {
+    Sim::SimOptions options;
+    EXPECT_EQ(Parse({}, options), std::nullopt);
+    EXPECT_EQ(options.level, 1);
+    EXPECT_EQ(options.seed, 1);
+    EXPECT_DOUBLE_EQ(options.maxSeconds, 900.0);
+    EXPECT_EQ(options.autopilot, Sim::AutopilotMode::None);
+    EXPECT_EQ(options.boardSeconds, 0.0);
+    EXPECT_FALSE(options.jsonOnly);
+}
+
+TEST(SimOptionsTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--level", "0"},        {"--level", "two"}, {"--autopilot", "pilot"},
+        {"--max-seconds", "-1"}, {"--board", "0"},   {"--seed", "1.5"},
+        {"--frobnicate"},        {"--level"},        {"extra"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0]);
+        Sim::SimOptions options;
+        std::string err;
+        EXPECT_EQ(Parse(args, options, &err), 2);
+        EXPECT_NE(err.find("Usage"), std::string::npos) << err;
+    }
+}
+
+TEST(SimOptionsTest, HelpExitsWithZero) {
+    Sim::SimOptions options;
+    EXPECT_EQ(Parse({"--help"}, options), 0);
+}
+
+TEST(SimNamesTest, TileCellsComeFromTheBuildersNames) {
+    using Cell = std::optional<std::pair<int, int>>;
+    const std::vector<std::pair<const char*, Cell>> cases = {
+        {"Tile 3,8", std::pair{3, 8}},   {"Tile 0,0", std::pair{0, 0}},
+        {"Tile 12,3", std::pair{12, 3}}, {"Tile 3", std::nullopt},
+        {"Tile -1,2", std::nullopt},     {"Tile 3,8x", std::nullopt},
+        {"Castle", std::nullopt},        {"Tile ,2", std::nullopt},
+    };
+    for (const auto& [name, cell] : cases) EXPECT_EQ(Sim::ParseTileCell(name), cell) << name;
+}
+
+TEST(SimTraceTest, EventsBecomeOneJsonObjectPerLine) {
+    MatchEvent conquer;
+    conquer.kind = MatchEventKind::Conquer;
+    conquer.player = Player::None;
+    conquer.other = Player::Red;
+    conquer.amount = 1;
+    EXPECT_EQ(Sim::TraceLine(conquer, 1.5, 1.25),
+              R"({"t":1.5,"rt":1.25,"event":"conquer","tile":null,"from":"None","to":"Red",)"
+              R"("unit":null,"coins":1})");
+
+    MatchEvent kill;
+    kill.kind = MatchEventKind::Kill;
+    kill.unitType = Gameplay::Units::UnitType::Warrior;
+    kill.player = Player::Main;
+    kill.other = Player::Purple;
+    kill.amount = 1;
+    EXPECT_EQ(Sim::TraceLine(kill, 2.0, 2.0),
+              R"({"t":2.0,"rt":2.0,"event":"kill","unit":"warrior","owner":"Main",)"
+              R"("by":"Purple","reward":1})");
+
+    MatchEvent build;
+    build.kind = MatchEventKind::Build;
+    build.player = Player::Yellow;
+    build.buildingType = Gameplay::Buildings::BuildingType::SpyShelter;
+    build.price = {15, 5};
+    EXPECT_EQ(Sim::TraceLine(build, 0.0, 0.0),
+              R"({"t":0.0,"rt":0.0,"event":"build","player":"Yellow","type":"spyShelter",)"
+              R"("tile":null,"price":[15,5]})");
+
+    MatchEvent end;
+    end.kind = MatchEventKind::End;
+    end.detail = "win";
+    EXPECT_EQ(Sim::TraceLine(end, 0.1234567, 3.0),
+              R"({"t":0.123457,"rt":3.0,"event":"end","result":"win"})");
+}
+
+TEST(SimMatchTest, AShortMatchTimesOutWithBothPlayersReported) {
+    Sim::SimOptions options;
+    options.maxSeconds = 5.0;
+    options.boardSeconds = 2.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    const auto result = Sim::RunMatch(options, out, err);
+    ASSERT_TRUE(result) << err.str();
+    EXPECT_EQ(result->result, "timeout");
+    EXPECT_GE(result->gameSeconds, 5.0);
+    EXPECT_LT(result->gameSeconds, 5.05);
+    EXPECT_NEAR(result->realSeconds, result->gameSeconds, 0.05);
+    EXPECT_NEAR(static_cast<double>(result->frames), 300.0, 2.0);
+    ASSERT_EQ(result->players.size(), 2u);
+    EXPECT_EQ(result->players[0].player, Player::Main);
+    EXPECT_EQ(result->players[1].player, Player::Red);
+    for (const auto& p : result->players) {
+        EXPECT_TRUE(p.alive);
+        EXPECT_EQ(p.castleLives, 3);
+        EXPECT_GE(p.tiles, 1);
+    }
+    // Boards at the start, at 2 and 4 seconds and at the end.
+    const std::string boards = out.str();
+    int count = 0;
+    for (std::size_t at = boards.find("board at"); at != std::string::npos;
+         at = boards.find("board at", at + 1))
+        ++count;
+    EXPECT_EQ(count, 4) << boards;
+    EXPECT_NE(boards.find("C"), std::string::npos);
+
+    const std::string json = Sim::ResultJson(*result);
+    EXPECT_EQ(json.rfind(R"({"level":1,"seed":1,"result":"timeout","game_seconds":)", 0), 0u)
+        << json;
+    EXPECT_NE(json.find(R"("players":{"Main":{"alive":true,"tiles":)"), std::string::npos);
+}
+
+TEST(SimMatchTest, ALevelWithoutAFileIsAnErrorNotACrash) {
+    Sim::SimOptions options;
+    options.level = 999;
+    options.maxSeconds = 1.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_FALSE(Sim::RunMatch(options, out, err));
+    EXPECT_NE(err.str().find("level 999 cannot be built"), std::string::npos) << err.str();
+}
+
+TEST(SimMatchTest, AnUnwritableTraceFileIsNamed) {
+    Sim::SimOptions options;
+    options.traceFile = "/nonexistent-folder/trace.jsonl";
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_FALSE(Sim::RunMatch(options, out, err));
+    EXPECT_NE(err.str().find("/nonexistent-folder/trace.jsonl"), std::string::npos);
+}
+
+}  // namespace

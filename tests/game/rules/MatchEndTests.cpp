@@ -1,0 +1,300 @@
+#include <algorithm>
+#include <set>
+
+#include "engine/base/Debug.h"
+#include "game/GameGUI/GUISpeedButton.h"
+#include "game/GameGUI/Popovers/GUIWinPopover.h"
+#include "game/GameInput/InputSystem.h"
+#include "game/Gameplay/Bots/BotController.h"
+#include "game/Services/ProgressService.h"
+#include "tests/game/rules/RulesTestScene.h"
+
+namespace RulesTests {
+namespace {
+
+using LostResult = GameGUI::Popovers::GUILostPopover::LostPopoverResult;
+
+// Red at the top, Purple on the right, the human at the bottom.
+constexpr std::string_view kThreePlayerLevel = R"({
+  "cameraSize": 7,
+  "tiles": ["RRR..PP", "RR...PP", ".......", "MM.....", "MMM...."],
+  "contents": [{"at": [0, 0], "type": "castle"}, {"at": [6, 0], "type": "castle"},
+               {"at": [0, 4], "type": "castle"}, {"at": [1, 4], "type": "tower"}]
+})";
+
+class MatchEndTest : public RulesTest {
+public:
+    // Takes every life of the castle of `player`, as warriors of `by` would.
+    void Fell(Player player, Player by) {
+        Building* castle = Record(player).Castle();
+        while (castle->NumberOfLives() > 0) controller->TryDestroyBuilding(by, *castle, true);
+    }
+
+    std::vector<std::string> Matching(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& e : events)
+            if (e.rfind(prefix, 0) == 0) out.push_back(e);
+        return out;
+    }
+
+    Services::ProgressService* Progress() const {
+        return Services::GameServices::Instance()->ProgressService();
+    }
+};
+
+TEST_F(MatchEndTest, FallenOpponentsLandGoesOverNearestFirstInRealTime) {
+    Load(kTwoPlayerLevel);
+    PlayerData& red = Record(Player::Red);
+    red.AddCoins(100);
+    red.AddWoods(100);
+    controller->BuildInTileForPlayer(*TileAt(4, 1), Player::Red, BuildingType::Farm);
+    red.DecreaseResources(red.GetResources());
+    red.AddCoins(7);
+    Reset();
+    const std::vector<Engine::Ref<Unit>> redUnits = red.Units();
+    const std::vector<Engine::Ref<Tile>> redTiles = red.Tiles();
+    const Engine::Vector3 castleAt = BuildingAt(0, 0)->transform().position();
+    const int mainCoins = Record(Player::Main).Coins();
+    // The waits are real time: a stopped game clock does not hold them up.
+    Engine::Time::SetTimeScale(0.0f);
+
+    Fell(Player::Red, Player::Main);
+
+    // At once: Red's units and buildings are gone and the castle's own tile has changed hands.
+    for (const auto& unit : redUnits) {
+        ASSERT_TRUE(unit);
+        EXPECT_FALSE(unit->isMovable);
+        EXPECT_FALSE(red.HasUnit(*unit));
+    }
+    // What was built goes; buildings that came with the level are in no record and stay.
+    EXPECT_EQ(red.Buildings().size(), 0u);
+    EXPECT_FALSE(TileAt(4, 1)->HasBuilding());
+    EXPECT_TRUE(TileAt(1, 0)->HasBuilding());
+    EXPECT_TRUE(controller->BotControllers()[0]->IsStopped());
+    EXPECT_EQ(Matching("Handover"), (std::vector<std::string>{"Handover 0,0 R>M"}));
+
+    runtime.RunFor(0.2);
+    const std::size_t early = Matching("Handover").size();
+    EXPECT_GE(early, 3u);
+    EXPECT_LE(early, 4u);
+    EXPECT_TRUE(controller->HasPlayer(Player::Red));
+
+    runtime.RunFor(1.0);
+    const std::vector<std::string> handovers = Matching("Handover");
+    ASSERT_EQ(handovers.size(), redTiles.size());
+    // Nearest to the fallen castle first.
+    float last = 0.0f;
+    for (const std::string& h : handovers) {
+        const std::string name = h.substr(9, h.find(' ', 9) - 9);
+        const float d = Engine::Vector3::Distance(
+            TileAt(name[0] - '0', name[2] - '0')->transform().position(), castleAt);
+        EXPECT_GE(d, last) << h;
+        last = d;
+    }
+    for (const auto& tile : redTiles) {
+        EXPECT_EQ(tile->GetOwner(), Player::Main);
+        EXPECT_TRUE(Record(Player::Main).HasTile(*tile));
+    }
+    EXPECT_FALSE(controller->HasPlayer(Player::Red));
+    // No coins for the land, the stock passes over; a stock without woods shows one label.
+    EXPECT_EQ(Record(Player::Main).Coins(), mainCoins + 7);
+    EXPECT_EQ(gui->ShownAmounts(), (std::vector<std::string>{"coin 7", "particles"}));
+    EXPECT_EQ(std::count(audio->PlayedSounds().begin(), audio->PlayedSounds().end(),
+                         "cell_rotation_destroyed_castle"),
+              static_cast<long>(redTiles.size()));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "Eliminated R by M");
+    EXPECT_EQ(events.back(), "End win");
+    EXPECT_EQ(ReportedSinceReset().back(), "LevelFinish 0");
+    // The win: the speed goes back to its first entry and the human's units celebrate.
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
+    for (const auto& unit : Record(Player::Main).Units()) EXPECT_FALSE(unit->isMovable);
+    EXPECT_FALSE(controller->inputSystem->IsActive());
+}
+
+TEST_F(MatchEndTest, WinShowsThePopoverAndBuildsTheNextLevel) {
+    Load(kTwoPlayerLevel);
+    Engine::Ref<Data::LevelData> level = controller->CurrentLevelData();
+    Fell(Player::Red, Player::Main);
+    runtime.RunFor(0.9 + 1.4);
+    EXPECT_EQ(gui->winPopover->TimesShown(), 0);
+    EXPECT_EQ(Progress()->CurrentLevel(), 0);
+    runtime.RunFor(0.2);
+    EXPECT_EQ(gui->winPopover->TimesShown(), 1);
+    EXPECT_EQ(Progress()->CurrentLevel(), 1);
+    EXPECT_EQ(gui->CurrentLevelNumber(), 2);
+    EXPECT_FALSE(level);
+    EXPECT_TRUE(controller->inputSystem->IsActive());
+}
+
+TEST_F(MatchEndTest, OneOfTwoOpponentsFallingLetsTheMatchGoOn) {
+    struct Case {
+        Player fallen;
+        Player by;
+    };
+    for (const Case c : {Case{Player::Red, Player::Main}, Case{Player::Purple, Player::Red}}) {
+        SCOPED_TRACE(Letter(c.fallen));
+        Load(kThreePlayerLevel);
+        const std::size_t tiles = Record(c.fallen).TileCount() + Record(c.by).TileCount();
+        Record(c.fallen).AddCoins(3);
+        Record(c.fallen).AddWoods(4);
+        const Data::GameResources stock = Record(c.by).GetResources();
+        Fell(c.fallen, c.by);
+        runtime.RunFor(3.0);
+        EXPECT_FALSE(controller->HasPlayer(c.fallen));
+        EXPECT_EQ(Record(c.by).TileCount(), tiles);
+        EXPECT_EQ(Record(c.by).GetResources(),
+                  Data::GameResources(stock.coins + 3, stock.woods + 4));
+        EXPECT_EQ(controller->Players().size(), 2u);
+        EXPECT_TRUE(Matching("End").empty());
+        EXPECT_EQ(gui->winPopover->TimesShown(), 0);
+        EXPECT_TRUE(controller->inputSystem->IsActive());
+    }
+}
+
+TEST_F(MatchEndTest, FallenHumanLosesAndTheSameLevelIsBuiltAgain) {
+    Load(kTwoPlayerLevel);
+    PlayerData& main = Record(Player::Main);
+    main.AddCoins(100);
+    main.AddWoods(100);
+    controller->BuildInTileForPlayer(*TileAt(4, 4), Player::Main, BuildingType::Tower);
+    const std::vector<Engine::Ref<Unit>> units = main.Units();
+    const std::size_t tiles = main.TileCount();
+    Engine::Ref<Data::LevelData> level = controller->CurrentLevelData();
+
+    Fell(Player::Main, Player::Red);
+    for (const auto& unit : units) EXPECT_FALSE(unit->isMovable);
+    EXPECT_FALSE(TileAt(4, 4)->HasBuilding());
+    EXPECT_FALSE(controller->inputSystem->IsActive());
+    EXPECT_FALSE(gui->CanvasGroupInteractable());
+
+    runtime.RunFor(1.0);
+    EXPECT_EQ(Matching("Handover").size(), tiles);
+    EXPECT_EQ(events.back(), "End loss");
+    EXPECT_EQ(ReportedSinceReset().back(), "LevelFail 0");
+    EXPECT_EQ(gui->lostPopover->TimesShown(), 0);
+
+    // 1.5 s after the fall was reported the popover shows; its shell answers Lost at once.
+    runtime.RunFor(1.5);
+    EXPECT_EQ(gui->lostPopover->TimesShown(), 1);
+    EXPECT_FALSE(level);
+    EXPECT_EQ(Progress()->CurrentLevel(), 0);
+    EXPECT_TRUE(controller->HasPlayer(Player::Main));
+    EXPECT_TRUE(controller->inputSystem->IsActive());
+}
+
+TEST_F(MatchEndTest, SecondChanceBringsBackACastleTheNearestTilesAndTheStock) {
+    Load(kTwoPlayerLevel);
+    gui->lostPopover->SetShellAnswer(LostResult::Recover);
+    PlayerData& main = Record(Player::Main);
+    main.AddCoins(5);
+    main.AddWoods(3);
+    Tile* initTile = TileAt(0, 5);
+    Fell(Player::Main, Player::Red);
+    runtime.RunFor(1.0);
+    ASSERT_FALSE(controller->HasPlayer(Player::Main));
+
+    // A Red warrior now stands on the old land, which is Red's.
+    Unit* intruder = UnitOn(4, 0, Player::Red, UnitType::Warrior);
+    intruder->transform().SetPosition(TileAt(1, 4)->transform().position());
+    runtime.RunFrames(2);
+    ASSERT_EQ(TileAt(1, 4)->GetOwner(), Player::Red);
+    const Data::GameConfig& config = *controller->gameConfig;
+    std::set<Tile*> expected;
+    for (Tile* tile : initTile->GetClosestTiles(config.recoveryTiles)) expected.insert(tile);
+    ASSERT_TRUE(expected.count(initTile));
+    Reset();
+
+    // 1.5 s to the popover, 1 s more, then one tile every recoveryTimeOffset.
+    runtime.RunFor(2.6);
+    ASSERT_TRUE(controller->HasPlayer(Player::Main));
+    PlayerData& back = Record(Player::Main);
+    Building* castle = initTile->Building();
+    ASSERT_NE(castle, nullptr);
+    EXPECT_TRUE(castle->IsCastle());
+    EXPECT_EQ(castle->Owner(), Player::Main);
+    EXPECT_EQ(back.Castle(), castle);
+    EXPECT_TRUE(back.HasUnit(*castle->Unit()));
+    EXPECT_FALSE(controller->inputSystem->IsActive());
+
+    runtime.RunFor(1.0);
+    EXPECT_TRUE(controller->inputSystem->IsActive());
+    EXPECT_EQ(back.TileCount(), expected.size());
+    for (Tile* tile : expected) {
+        EXPECT_EQ(tile->GetOwner(), Player::Main) << TileName(tile);
+        EXPECT_FALSE(Record(Player::Red).HasTile(*tile));
+    }
+    const std::vector<std::string> conquests = Matching("Conquer");
+    ASSERT_EQ(conquests.size(), expected.size());
+    EXPECT_EQ(conquests.front(), "Conquer 0,5 R>M - 0");
+    // The intruder died, paying the human for the kill.
+    EXPECT_FALSE(InPlay(*intruder));
+    EXPECT_EQ(back.Coins(), 5 + config.recoveryCoins + config.coinsForKillingUnit);
+    EXPECT_EQ(back.Woods(), 3 + config.recoveryWoods);
+    EXPECT_EQ(gui->ShownAmounts(), (std::vector<std::string>{"add coins 20", "add woods 20"}));
+    EXPECT_EQ(gui->CoinsText(), std::to_string(back.Coins()));
+}
+
+TEST_F(MatchEndTest, WithoutAHumanCastleThereIsNoSecondChance) {
+    Load(
+        R"({"cameraSize": 7, "tiles": ["R.", ".."], "contents": [{"at": [0, 0], "type": "castle"}]})");
+    gui->lostPopover->SetShellAnswer(LostResult::Recover);
+    Engine::LogCapture log;
+    controller->ShowLostScreen();
+    runtime.RunFor(3.0);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "RecoverPlayer"));
+    EXPECT_FALSE(controller->HasPlayer(Player::Main));
+}
+
+TEST_F(MatchEndTest, ForceDestroyPlayersTakesOneLifeFromEachListedCastle) {
+    Load(kThreePlayerLevel);
+    controller->ForceDestroyPlayers({Player::Red, Player::Purple});
+    EXPECT_EQ(Record(Player::Red).Castle()->NumberOfLives(), 2);
+    EXPECT_EQ(Record(Player::Purple).Castle()->NumberOfLives(), 2);
+    EXPECT_EQ(Record(Player::Main).Castle()->NumberOfLives(), 3);
+    // With the human listed, the first other player in the dictionary is the destroyer.
+    controller->ForceDestroyPlayers({Player::Main});
+    EXPECT_EQ(Record(Player::Main).Castle()->NumberOfLives(), 2);
+}
+
+// Level 1 of the shipped game, played by the bots and the walking units alone for two minutes.
+TEST_F(RulesTest, TwoMinutesOfLevelOneKeepTheRecordsConsistent) {
+    Engine::Random::InitState(7);
+    std::vector<std::string> faults;
+    int frame = 0;
+    const auto check = [&]() {
+        if (++frame % 15 != 0) return false;
+        for (const Player player : controller->Players()) {
+            const PlayerData& record = Record(player);
+            if (record.Coins() < 0 || record.Woods() < 0)
+                faults.push_back(fmt::format("{} has a negative stock", Letter(player)));
+            for (const auto& tile : record.Tiles())
+                if (tile && tile->GetOwner() != player)
+                    faults.push_back(fmt::format("{} lists {} owned by {}", Letter(player),
+                                                 TileName(tile.Get()), Letter(tile->GetOwner())));
+            for (const auto& unit : record.Units())
+                if (unit && unit->Player() != player)
+                    faults.push_back(fmt::format("{} lists a unit of {}", Letter(player),
+                                                 Letter(unit->Player())));
+        }
+        for (Tile* tile : controller->Tiles()) {
+            int holders = 0;
+            for (const Player player : controller->Players())
+                holders += Record(player).HasTile(*tile) ? 1 : 0;
+            if (holders != (tile->HasOwner() ? 1 : 0))
+                faults.push_back(fmt::format("{} of {} is in {} records", TileName(tile),
+                                             Letter(tile->GetOwner()), holders));
+        }
+        for (Unit* unit : controller->unitsContainer->gameObject().GetComponentsInChildren<Unit>())
+            if (unit->isMovable && !InPlay(*unit))
+                faults.push_back(
+                    fmt::format("a live unit of {} has no record", Letter(unit->Player())));
+        return faults.size() > 20;
+    };
+    runtime.RunFor(120.0, check);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
+    EXPECT_FALSE(events.empty());
+}
+
+}  // namespace
+}  // namespace RulesTests
