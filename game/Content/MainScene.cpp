@@ -91,6 +91,7 @@ void MainScene::Build() {
     cameraSize->planeTransform = &ground->transform();
     cameraSize->config = config;
     cameraSize->targetRatio = kTargetRatio;
+    cameraSize->mainCamera = camera;
 
     GameObject* adsObject = GameObject::Create("Ads");
     auto* adController = adsObject->AddComponent<Ads::AdController>();
