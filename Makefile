@@ -27,7 +27,7 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	$(BUILD)/app/sim/tilekeep-demo
+	$(BUILD)/app/desktop/tilekeep
 
 sim: build
 	$(BUILD)/app/sim/tilekeep-sim --level 1 --board 30

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/sim/autopilot/Autopilot.h"
+
+namespace Desktop {
+
+struct DesktopOptions {
+    // 1-based; 0 keeps the stored CurrentLevel.
+    int level = 0;
+    std::optional<int> seed;
+    int width = 540;
+    int height = 960;
+    std::string dataDir;
+    Sim::AutopilotMode autopilot = Sim::AutopilotMode::None;
+    // "main" (the game) or "demo" (every model on one board).
+    std::string scene = "main";
+    std::string screenshot;
+    int frames = 120;
+    int benchFrames = 0;
+};
+
+// Parses the command line. Returns an exit code when the program should stop at once (0 after
+// --help, 2 after a usage message for bad arguments), nothing to go on.
+std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOptions& options,
+                                std::ostream& out, std::ostream& err);
+
+}  // namespace Desktop

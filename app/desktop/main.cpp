@@ -1,0 +1,185 @@
+// tilekeep: the desktop game on SDL2 and OpenGL; see `tilekeep --help`.
+#include <SDL2/SDL_timer.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include "app/desktop/DemoScene.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/sim/autopilot/Autopilot.h"
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Random.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Runtime.h"
+#include "game/Content/MainScene.h"
+#include "game/Data/Constants.h"
+#include "game/Gameplay/Controllers/GameController.h"
+#include "render/DrawList.h"
+#include "render/GlRenderer.h"
+#include "render/MeshLibrary.h"
+#include "render/Screenshot.h"
+#include "render/SdlPlatform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Desktop::DesktopOptions;
+
+// Where the prefs live for this run: --data-dir, a temporary folder for a one-off --level (the
+// player's progress stays untouched), or the player's own folder.
+class PrefsScope {
+public:
+    explicit PrefsScope(const DesktopOptions& options) {
+        if (!options.dataDir.empty()) {
+            std::error_code ignored;
+            fs::create_directories(options.dataDir, ignored);
+            Engine::Prefs::SetDataFolder(options.dataDir);
+        } else if (options.level > 0) {
+            std::string pattern = (fs::temp_directory_path() / "tilekeep-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) {
+                _temporary = pattern;
+                Engine::Prefs::SetDataFolder(_temporary);
+            }
+        }
+        if (options.level > 0)
+            Engine::Prefs::SetInt(Data::Constants::Data::CurrentLevel, options.level - 1);
+    }
+    ~PrefsScope() {
+        if (_temporary.empty()) return;
+        Engine::Prefs::SetDataFolder({});
+        std::error_code ignored;
+        fs::remove_all(_temporary, ignored);
+    }
+    PrefsScope(const PrefsScope&) = delete;
+    PrefsScope& operator=(const PrefsScope&) = delete;
+
+private:
+    fs::path _temporary;
+};
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+int Run(const DesktopOptions& options) {
+    PrefsScope prefs(options);
+    const int seed = options.seed ? *options.seed : static_cast<int>(std::random_device{}());
+    Engine::Random::InitState(seed);
+    Content::RegisterScenes();
+    Desktop::DemoScene::Register();
+
+    // The screenshot and the benchmark run on the virtual clock, so that they show the same
+    // moment of the match on every machine.
+    const bool offline = !options.screenshot.empty() || options.benchFrames > 0;
+
+    Render::SdlPlatform platform;
+    Render::SdlPlatform::Options window;
+    window.width = options.width;
+    window.height = options.height;
+    window.vsync = !offline;
+    std::string error;
+    if (!platform.Open(window, error)) {
+        std::cerr << "tilekeep: " << error << '\n';
+        return 1;
+    }
+    const Render::MeshLibrary library = Render::MeshLibrary::Build();
+    Render::GlRenderer renderer;
+    if (!renderer.Init(library, platform.isES(), error)) {
+        std::cerr << "tilekeep: " << error << '\n';
+        return 1;
+    }
+    Render::DrawListBuilder builder(library);
+    Render::DrawList list;
+
+    std::unique_ptr<Engine::IClock> clock;
+    if (offline)
+        clock = std::make_unique<Engine::VirtualClock>(1.0 / 60.0);
+    else
+        clock = std::make_unique<Engine::WallClock>();
+    Engine::Runtime runtime(std::move(clock));
+    runtime.SetInputSource([&] {
+        platform.PumpEvents();
+        runtime.SetApplicationPaused(platform.events().paused());
+    });
+
+    const bool demo = options.scene == "demo";
+    std::cout << fmt::format(
+        "tilekeep: {}, seed {}, {}x{} pixels, {}\n", demo ? "demo scene" : "level from the prefs",
+        seed, platform.pixelWidth(), platform.pixelHeight(), platform.contextDescription());
+    runtime.Start(demo ? Desktop::DemoScene::Name : Content::MainScene::Name);
+    if (options.autopilot != Sim::AutopilotMode::None) {
+        auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
+        if (controller)
+            Sim::AttachAutopilot(options.autopilot, *controller);
+        else
+            Engine::Debug::LogWarning("tilekeep: no GameController in the scene, no autopilot");
+    }
+
+    auto draw = [&] {
+        builder.Build(list);
+        renderer.Draw(list, platform.pixelWidth(), platform.pixelHeight());
+    };
+
+    if (!options.screenshot.empty()) {
+        for (int i = 0; i < options.frames; ++i) {
+            runtime.Frame();
+            draw();
+            if (i + 1 < options.frames) platform.Swap();
+        }
+        const int w = platform.pixelWidth(), h = platform.pixelHeight();
+        if (!Render::WritePng(options.screenshot, w, h, renderer.ReadPixels(w, h), error)) {
+            std::cerr << "tilekeep: " << error << '\n';
+            return 1;
+        }
+        std::cout << fmt::format("tilekeep: wrote {} ({}x{})\n", options.screenshot, w, h);
+        return 0;
+    }
+
+    if (options.benchFrames > 0) {
+        using Clock = std::chrono::steady_clock;
+        Clock::duration update{}, drawing{};
+        for (int i = 0; i < options.benchFrames; ++i) {
+            const auto t0 = Clock::now();
+            runtime.Frame();
+            const auto t1 = Clock::now();
+            draw();
+            const auto t2 = Clock::now();
+            platform.Swap();
+            update += t1 - t0;
+            drawing += t2 - t1;
+        }
+        std::cout << fmt::format("frame update_ms={:.3f} draw_ms={:.3f}\n",
+                                 Milliseconds(update) / options.benchFrames,
+                                 Milliseconds(drawing) / options.benchFrames);
+        return 0;
+    }
+
+    while (!Engine::Application::quitRequested()) {
+        runtime.Frame();
+        if (platform.events().minimized()) {
+            // Nothing to show: keep the match going without spinning the CPU.
+            SDL_Delay(16);
+            continue;
+        }
+        draw();
+        platform.Swap();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DesktopOptions options;
+    if (auto code = Desktop::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *code;
+    return Run(options);
+}

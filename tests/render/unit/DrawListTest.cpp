@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/animation/ParticleSystem.h"
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+#include "engine/platform/Screen.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "render/DrawList.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector3;
+using Render::DrawList;
+using Render::DrawListBuilder;
+using Render::MeshLibrary;
+
+Vector3 Apply(const float* m, const Vector3& p) {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Screen::SetResolution(540, 960); }
+    void TearDown() override {
+        Engine::ObjectRegistry::Instance().DestroyAll();
+        Engine::Screen::Reset();
+    }
+
+    static const MeshLibrary& Library() {
+        static const MeshLibrary library = MeshLibrary::Build();
+        return library;
+    }
+
+    static Engine::Camera* MakeCamera() {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform().SetPosition(Vector3(0, 10, -10));
+        go->transform().SetEulerAngles(Vector3(45, 0, 0));
+        auto* camera = go->AddComponent<Engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 6.0f;
+        return camera;
+    }
+
+    static Engine::MeshRenderer* Make(const char* mesh, const Vector3& at = Vector3::zero,
+                                      std::shared_ptr<Engine::Material> material = nullptr) {
+        GameObject* go = GameObject::Create(mesh);
+        go->transform().SetPosition(at);
+        auto* renderer = go->AddComponent<Engine::MeshRenderer>(mesh);
+        if (material) renderer->SetMaterial(std::move(material));
+        return renderer;
+    }
+
+    int Count(const DrawList& list, const char* mesh) const {
+        return static_cast<int>(list.For(Library().Find(mesh)).size());
+    }
+
+    DrawListBuilder builder{Library()};
+    DrawList list;
+};
+
+TEST_F(DrawListTest, DrawsExactlyTheActiveEnabledMeshRenderers) {
+    MakeCamera();
+    Make("Castle1");
+    Make("Castle1");
+    Make("Farm")->SetEnabled(false);
+    Make("Tower")->gameObject().SetActive(false);
+    Make("");  // names nothing
+    GameObject* parent = GameObject::Create("Hidden Parent");
+    Make("Spy")->transform().SetParent(&parent->transform(), false);
+    parent->SetActive(false);
+
+    builder.Build(list);
+    ASSERT_TRUE(list.hasCamera);
+    EXPECT_EQ(Count(list, "Castle1"), 2);
+    EXPECT_EQ(Count(list, "Farm"), 0);
+    EXPECT_EQ(Count(list, "Tower"), 0);
+    EXPECT_EQ(Count(list, "Spy"), 0);
+    EXPECT_EQ(list.instanceCount, 2);
+
+    // What the scene holds now, not what it held.
+    parent->SetActive(true);
+    builder.Build(list);
+    EXPECT_EQ(Count(list, "Spy"), 1);
+    EXPECT_EQ(Count(list, "Castle1"), 2);
+    EXPECT_EQ(list.instanceCount, 3);
+}
+
+TEST_F(DrawListTest, WithoutACameraNothingIsDrawn) {
+    Make("Castle1");
+    builder.Build(list);
+    EXPECT_FALSE(list.hasCamera);
+    EXPECT_EQ(list.instanceCount, 0);
+}
+
+TEST_F(DrawListTest, UnknownModelDrawsTheSmallCubeAndIsLoggedOnce) {
+    MakeCamera();
+    Engine::LogCapture log;
+    Make("Dragon");
+    Make("Dragon");
+    builder.Build(list);
+    builder.Build(list);
+    EXPECT_EQ(static_cast<int>(list.For(Library().fallback()).size()), 2);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"Dragon\""));
+}
+
+TEST_F(DrawListTest, InstancesCarryTheTransformAndTheMaterialColours) {
+    Engine::Camera* camera = MakeCamera();
+    auto red = std::make_shared<Engine::Material>("Red");
+    red->SetColor(Color(0.9f, 0.2f, 0.1f, 1.0f));
+    auto glowing = std::make_shared<Engine::Material>("Glow");
+    glowing->SetColor("_EmissionColor", Color(0.5f, 0.4f, 0.3f, 1.0f));
+    Engine::MeshRenderer* castle = Make("Castle2", Vector3(2, 0, -1), red);
+    castle->transform().SetEulerAngles(Vector3(0, 90, 0));
+    Make("Tower", Vector3(-1, 0, 0), glowing);
+    Make("Tree", Vector3(1, 0, 1));
+
+    builder.Build(list);
+    const auto& c = list.For(Library().Find("Castle2")).at(0);
+    const Vector3 tip = Apply(c.model, Vector3(0, 0, 1));
+    const Vector3 expected = castle->transform().TransformPoint(Vector3(0, 0, 1));
+    EXPECT_NEAR(tip.x, expected.x, 1e-5f);
+    EXPECT_NEAR(tip.z, expected.z, 1e-5f);
+    EXPECT_FLOAT_EQ(c.color[0], 0.9f);
+    EXPECT_FLOAT_EQ(c.color[1], 0.2f);
+    EXPECT_FLOAT_EQ(c.emission[3], 0.0f);  // no emission set
+
+    const auto& t = list.For(Library().Find("Tower")).at(0);
+    EXPECT_FLOAT_EQ(t.emission[0], 0.5f);
+    EXPECT_FLOAT_EQ(t.color[0], 1.0f);  // the main colour defaults to white
+    const auto& tree = list.For(Library().Find("Tree")).at(0);
+    EXPECT_FLOAT_EQ(tree.color[2], 1.0f);  // no material: the model's own colours
+
+    const Engine::Matrix4x4 vp = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(list.viewProjection[i], vp[i]);
+}
+
+TEST_F(DrawListTest, StretchedModelsCoverTheirRendererBounds) {
+    MakeCamera();
+    Engine::MeshRenderer* border = Make("Border", Vector3(1, 0, 0));
+    border->localBounds = Engine::Bounds(Vector3(0, -0.1f, 0.5f), Vector3(1.0f, 0.2f, 0.06f));
+    border->transform().SetLocalScale(Vector3(2, 1, 1));
+    Make("Castle1")->localBounds = Engine::Bounds(Vector3(0, 5, 0), Vector3(9, 9, 9));
+
+    builder.Build(list);
+    const float* m = list.For(Library().Find("Border")).at(0).model;
+    const Vector3 lo = Apply(m, Vector3(-0.5f, -0.5f, -0.5f)),
+                  hi = Apply(m, Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(lo.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(hi.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(lo.y, -0.2f, 1e-5f);
+    EXPECT_NEAR(hi.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(lo.z, 0.47f, 1e-5f);
+    EXPECT_NEAR(hi.z, 0.53f, 1e-5f);
+    // A model with a shape of its own ignores the bounds.
+    const float* castle = list.For(Library().Find("Castle1")).at(0).model;
+    EXPECT_FLOAT_EQ(castle[0], 1.0f);
+    EXPECT_FLOAT_EQ(castle[13], 0.0f);
+}
+
+TEST_F(DrawListTest, PlayingParticleSystemsBecomeBillboardsAroundThemselves) {
+    MakeCamera();
+    GameObject* go = GameObject::Create("Effect");
+    go->transform().SetPosition(Vector3(3, 1, 2));
+    auto* effect = go->AddComponent<Engine::ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->loop = false;
+    effect->startColor = Color(0.1f, 0.8f, 0.2f, 1.0f);
+    effect->Stop();  // it played on awake
+
+    builder.Build(list);
+    EXPECT_TRUE(list.particles.empty());
+
+    effect->Play();
+    effect->Advance(0.5f);
+    builder.Build(list);
+    ASSERT_EQ(list.particles.size(), 6u * DrawListBuilder::kParticlesPerSystem);
+    for (const auto& v : list.particles) {
+        EXPECT_NEAR(v.x, 3.0f, 0.5f);
+        EXPECT_NEAR(v.z, 2.0f, 0.5f);
+        EXPECT_GE(v.y, 0.9f);
+        EXPECT_FLOAT_EQ(v.g, 0.8f);
+        EXPECT_GT(v.a, 0.0f);
+        EXPECT_LT(v.a, 1.0f);  // fading as it runs
+    }
+    effect->Stop();
+    builder.Build(list);
+    EXPECT_TRUE(list.particles.empty());
+}
+
+}  // namespace

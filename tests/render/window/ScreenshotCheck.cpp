@@ -1,0 +1,251 @@
+// Runs `tilekeep --screenshot` under xvfb-run and checks the picture: the window's size, not
+// blank, and every player of the level showing in its colour on about the share of the board
+// its tiles have in the level file. Exit 0 pass, 1 fail, 77 skipped (no X server to be had).
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kSkipped = 77;
+
+struct Args {
+    std::string tilekeep, assets, out, size, expectSize;
+    int level = 1, seed = 3, frames = 120;
+};
+
+bool Parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--tilekeep")
+            a.tilekeep = value;
+        else if (key == "--assets")
+            a.assets = value;
+        else if (key == "--out")
+            a.out = value;
+        else if (key == "--size")
+            a.size = value;
+        else if (key == "--expect-size")
+            a.expectSize = value;
+        else if (key == "--level")
+            a.level = std::stoi(value);
+        else if (key == "--seed")
+            a.seed = std::stoi(value);
+        else if (key == "--frames")
+            a.frames = std::stoi(value);
+        else
+            return false;
+    }
+    if (a.expectSize.empty()) a.expectSize = a.size;
+    return !a.tilekeep.empty() && !a.assets.empty() && !a.out.empty() && !a.expectSize.empty();
+}
+
+std::optional<std::string> FindOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+int Spawn(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& s : command) argv.push_back(const_cast<char*>(s.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::optional<nlohmann::json> ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        std::cerr << fmt::format("{}: {}\n", file.string(), e.what());
+        return std::nullopt;
+    }
+}
+
+struct Reference {
+    std::string name;
+    std::array<float, 3> color;
+};
+
+// The reference colour whose shade (brightness scaled within the lighting's range) the pixel
+// is, or -1. Lighting scales a surface's colour; what is left over tells colours apart.
+int Classify(const std::array<float, 3>& p, const std::vector<Reference>& refs) {
+    int best = -1;
+    float bestResidual = 0.07f;
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const auto& c = refs[i].color;
+        const float cc = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+        const float k = (p[0] * c[0] + p[1] * c[1] + p[2] * c[2]) / cc;
+        if (k < 0.6f || k > 1.15f) continue;
+        float residual = 0.0f;
+        for (int j = 0; j < 3; ++j) residual += (p[j] - k * c[j]) * (p[j] - k * c[j]);
+        residual = std::sqrt(residual);
+        if (residual < bestResidual) {
+            bestResidual = residual;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "FAIL: " << message << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (!Parse(argc, argv, a)) {
+        std::cerr << "usage: render_screenshot_check --tilekeep EXE --assets DIR --out PNG "
+                     "[--size WxH] [--expect-size WxH] [--level N] [--seed S] [--frames F]\n";
+        return 2;
+    }
+
+    // The level and the owners' colours, from the same files the game reads.
+    const fs::path levelFile =
+        fs::path(a.assets) / "levels" / fmt::format("Level {}.json", a.level);
+    const fs::path templatesFile = fs::path(a.assets) / "Templates.json";
+    const auto level = ReadJson(levelFile);
+    const auto templates = ReadJson(templatesFile);
+    if (!level || !level->contains("tiles")) return Fail(levelFile.string() + ": no /tiles");
+    if (!templates || !templates->contains("colors"))
+        return Fail(templatesFile.string() + ": no /colors");
+    const std::map<char, std::string> owners = {
+        {'M', "main"}, {'R', "red"}, {'P', "purple"}, {'Y', "yellow"}, {'.', "unowned"}};
+    std::map<std::string, int> tiles;
+    int totalTiles = 0;
+    for (const auto& row : (*level)["tiles"])
+        for (char ch : row.get<std::string>())
+            if (auto it = owners.find(ch); it != owners.end()) {
+                ++tiles[it->second];
+                ++totalTiles;
+            }
+    std::vector<Reference> refs;
+    for (const auto& [ch, name] : owners) {
+        const auto& c = (*templates)["colors"].at(name);
+        refs.push_back({name, {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()}});
+    }
+
+    // The window.
+    std::vector<std::string> command;
+    if (auto xvfb = FindOnPath("xvfb-run")) {
+        command = {*xvfb, "-a", "-s", "-screen 0 1920x1200x24"};
+    } else if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        std::cout << "no xvfb-run; using the X server of DISPLAY\n";
+    } else {
+        std::cout << "SKIPPED: neither xvfb-run nor an X server (DISPLAY) is available, so "
+                     "tilekeep cannot open its window\n";
+        return kSkipped;
+    }
+    fs::create_directories(fs::path(a.out).parent_path());
+    fs::remove(a.out);
+    for (const std::string& s :
+         {a.tilekeep, std::string("--screenshot"), a.out, std::string("--frames"),
+          std::to_string(a.frames), std::string("--level"), std::to_string(a.level),
+          std::string("--seed"), std::to_string(a.seed)})
+        command.push_back(s);
+    if (!a.size.empty()) {
+        command.push_back("--size");
+        command.push_back(a.size);
+    }
+    if (const int rc = Spawn(command); rc != 0)
+        return Fail(fmt::format("tilekeep exited with {}", rc));
+
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(a.out.c_str(), &w, &h, &channels, 3);
+    if (!data) return Fail(a.out + ": not a readable PNG");
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * h * 3);
+    stbi_image_free(data);
+
+    if (fmt::format("{}x{}", w, h) != a.expectSize)
+        return Fail(fmt::format("{} is {}x{}, the window was {}", a.out, w, h, a.expectSize));
+
+    std::set<int> distinct;
+    std::vector<int> counts(refs.size(), 0);
+    int board = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 3) {
+        distinct.insert((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
+        const std::array<float, 3> p{pixels[i] / 255.0f, pixels[i + 1] / 255.0f,
+                                     pixels[i + 2] / 255.0f};
+        const int k = Classify(p, refs);
+        if (k >= 0) {
+            ++counts[static_cast<std::size_t>(k)];
+            ++board;
+        }
+    }
+    const int total = w * h;
+    std::cout << fmt::format("{}: {}x{}, {} distinct colours, board {:.1f}% of the picture\n",
+                             a.out, w, h, distinct.size(), 100.0 * board / total);
+    if (distinct.size() < 12) return Fail("the picture is blank (under 12 distinct colours)");
+    if (board < total / 50) return Fail("the board covers under 2% of the picture");
+
+    bool ok = true;
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const std::string& name = refs[i].name;
+        const double expected = tiles.count(name) ? double(tiles[name]) / totalTiles : 0.0;
+        const double share = double(counts[i]) / board;
+        std::cout << fmt::format(
+            "  {:8} {:3} tiles: expected ~{:5.1f}% of the board, seen {:5.1f}%\n", name,
+            tiles.count(name) ? tiles[name] : 0, 100 * expected, 100 * share);
+        // Units walk, buildings cover their tiles and a tile or two may change hands in the
+        // frames before the picture: the share is only about right.
+        if (expected > 0.0 && (share < 0.4 * expected || share > 2.5 * expected + 0.03)) {
+            std::cerr << fmt::format("FAIL: {} shows on {:.1f}% of the board, expected ~{:.1f}%\n",
+                                     name, 100 * share, 100 * expected);
+            ok = false;
+        }
+        if (expected == 0.0 && share > 0.01) {
+            std::cerr << fmt::format("FAIL: {} owns no tile but shows on {:.1f}% of the board\n",
+                                     name, 100 * share);
+            ok = false;
+        }
+    }
+    // More tiles, more pixels (among owners whose tile counts differ clearly).
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        for (std::size_t j = 0; j < refs.size(); ++j) {
+            const int ti = tiles[refs[i].name], tj = tiles[refs[j].name];
+            if (ti >= 2 * tj && tj > 0 && counts[i] <= counts[j]) {
+                std::cerr << fmt::format(
+                    "FAIL: {} owns {} tiles and {} owns {}, but {} shows less\n", refs[i].name, ti,
+                    refs[j].name, tj, refs[i].name);
+                ok = false;
+            }
+        }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,24 @@
+# Tests of the tilekeep executable itself. Included from tests/CMakeLists.txt.
+
+# Runs tilekeep under xvfb-run for a screenshot and checks the picture against the level file;
+# exits 77 (skipped) when there is no X server to be had.
+add_executable(render_screenshot_check ${CMAKE_SOURCE_DIR}/tests/render/window/ScreenshotCheck.cpp)
+target_link_libraries(render_screenshot_check PRIVATE nlohmann_json::nlohmann_json fmt::fmt)
+tk_warnings(render_screenshot_check)
+
+set(_shots ${CMAKE_BINARY_DIR}/screenshots)
+# Portrait with the default window size, landscape with --size.
+add_test(NAME tilekeep_screenshot_portrait
+  COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
+          --level 1 --seed 3 --frames 120 --expect-size 540x960 --out ${_shots}/level1_540x960.png)
+add_test(NAME tilekeep_screenshot_landscape
+  COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
+          --level 1 --seed 3 --frames 120 --size 1280x720 --out ${_shots}/level1_1280x720.png)
+set_tests_properties(tilekeep_screenshot_portrait tilekeep_screenshot_landscape PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+  ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+
+# Bad command lines: a usage message and exit code 2, before any window opens.
+add_test(NAME tilekeep_rejects_bad_arguments
+  COMMAND ${CMAKE_COMMAND} -DTILEKEEP=$<TARGET_FILE:tilekeep>
+          -P ${CMAKE_SOURCE_DIR}/tests/render/window/BadArguments.cmake)
