@@ -4,6 +4,8 @@ function(tk_warnings target)
   # GCC 12 reports false -Wrestrict positives inside libstdc++'s string code at -O3 (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    # ...and false -Wmaybe-uninitialized ones inside <regex>/<functional> under the sanitizers.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Sanitize>:-Wno-maybe-uninitialized>)
   endif()
   if(TILEKEEP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -14,9 +14,11 @@ add_test(NAME tilekeep_screenshot_portrait
 add_test(NAME tilekeep_screenshot_landscape
   COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
           --level 1 --seed 3 --frames 120 --size 1280x720 --out ${_shots}/level1_1280x720.png)
+# Mesa's dlopen'd drivers leave allocations LeakSanitizer cannot attribute (they show as
+# unknown modules), so the window tests run without leak checking; every other suite keeps it.
 set_tests_properties(tilekeep_screenshot_portrait tilekeep_screenshot_landscape PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
-  ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 # Bad command lines: a usage message and exit code 2, before any window opens.
 add_test(NAME tilekeep_rejects_bad_arguments
