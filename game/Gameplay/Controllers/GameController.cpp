@@ -226,6 +226,12 @@ void GameController::InitLevel(const std::vector<Building*>& castles,
                     tile->gameObject().name(), static_cast<int>(tile->GetOwner())));
         }
         tile->AssignIfHasContent();
+        // A farm, spy shelter or tower placed in the level file belongs to its owner like a
+        // built one: it counts for the bots, can replace the castle's farmer and falls with
+        // its player (otherwise it would outlive its owner on the conqueror's land).
+        Building* building = tile->Building();
+        if (building && !building->IsCastle())
+            if (PlayerData* record = GetPlayerData(building->Owner())) record->AddBuilding(*building);
     }
 
     for (Building* castle : castles) {

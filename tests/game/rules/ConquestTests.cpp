@@ -237,6 +237,8 @@ TEST_F(ConquestTest, CastleWithThreeLivesFallsToTheThirdWarrior) {
 // The castle's farmer is not paid for and costs the castle no life: a farm gives up its farmer.
 TEST_F(ConquestTest, CastleFarmerKilledIsReplacedByTheFarmerOfARandomFarm) {
     Load(kTwoPlayerLevel);
+    // Two built farms to choose from: the level's own farm at 1,5 leaves the record.
+    Record(Player::Main).RemoveBuilding(*BuildingAt(1, 5));
     Record(Player::Main).AddCoins(100);
     controller->BuildInTileForPlayer(*TileAt(4, 5), Player::Main, BuildingType::Farm);
     controller->BuildInTileForPlayer(*TileAt(2, 4), Player::Main, BuildingType::Farm);
@@ -267,6 +269,8 @@ TEST_F(ConquestTest, CastleFarmerKilledIsReplacedByTheFarmerOfARandomFarm) {
 
 TEST_F(ConquestTest, CastleFarmerWithoutFarmsComesBackOnAFreeNeighbour) {
     Load(kTwoPlayerLevel);
+    // No farm to give up its farmer: the level's farm at 1,5 stays on the board, out of the record.
+    Record(Player::Main).RemoveBuilding(*BuildingAt(1, 5));
     Building* castle = BuildingAt(0, 5);
     Unit* farmer = castle->Unit();
     auto* restorer = castle->GetComponent<Gameplay::Buildings::UnitRestorer>();

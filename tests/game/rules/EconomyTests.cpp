@@ -194,7 +194,8 @@ TEST_F(EconomyTest, TowerThatLeavesTooLittleForAnotherTriggersTheWoodsOffer) {
     EXPECT_EQ(audio->PlayedSounds(), (std::vector<std::string>{"tower_deploy"}));
     controller->InputSystemBuildingSelected(*TileAt(3, 4), BuildingType::Tower);
     EXPECT_EQ(rewarded->NotEnoughResourcesForNextTowerTriggers(), 1);
-    EXPECT_EQ(controller->GetNumberOfBuilt(Player::Main, BuildingType::Tower), 2);
+    // The two built ones and the one the level placed at 2,5.
+    EXPECT_EQ(controller->GetNumberOfBuilt(Player::Main, BuildingType::Tower), 3);
 }
 
 TEST_F(EconomyTest, BotsBuildWithoutPurchaseReportsOrSounds) {
@@ -206,7 +207,8 @@ TEST_F(EconomyTest, BotsBuildWithoutPurchaseReportsOrSounds) {
     for (Tile* tile : empty) EXPECT_TRUE(tile->IsEmpty());
     EXPECT_EQ(empty.size(), 5u);
     controller->BuildInTileForPlayer(*empty.front(), Player::Red, BuildingType::SpyShelter);
-    EXPECT_EQ(controller->GetNumberOfBuilt(Player::Red, BuildingType::SpyShelter), 1);
+    // The built one and the one the level placed at 3,0.
+    EXPECT_EQ(controller->GetNumberOfBuilt(Player::Red, BuildingType::SpyShelter), 2);
     EXPECT_TRUE(ReportedSinceReset().empty());
     EXPECT_TRUE(audio->PlayedSounds().empty());
     EXPECT_EQ(handler.built.size(), 1u);

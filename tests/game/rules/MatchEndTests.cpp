@@ -66,10 +66,11 @@ TEST_F(MatchEndTest, FallenOpponentsLandGoesOverNearestFirstInRealTime) {
         EXPECT_FALSE(unit->isMovable);
         EXPECT_FALSE(red.HasUnit(*unit));
     }
-    // What was built goes; buildings that came with the level are in no record and stay.
+    // What was built goes, and so do the buildings that came with the level.
     EXPECT_EQ(red.Buildings().size(), 0u);
     EXPECT_FALSE(TileAt(4, 1)->HasBuilding());
-    EXPECT_TRUE(TileAt(1, 0)->HasBuilding());
+    EXPECT_FALSE(TileAt(1, 0)->HasBuilding());
+    EXPECT_FALSE(TileAt(2, 0)->HasBuilding());
     EXPECT_TRUE(controller->BotControllers()[0]->IsStopped());
     EXPECT_EQ(Matching("Handover"), (std::vector<std::string>{"Handover 0,0 R>M"}));
 
