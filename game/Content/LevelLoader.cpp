@@ -20,20 +20,9 @@ using nlohmann::json;
 
 using J = JsonReader;
 
-const char* PlayerName(Player player) {
-    switch (player) {
-        case Player::None:
-            return "nobody";
-        case Player::Main:
-            return "Main";
-        case Player::Red:
-            return "Red";
-        case Player::Purple:
-            return "Purple";
-        case Player::Yellow:
-            return "Yellow";
-    }
-    return "?";
+// Who owns a tile, in an error message.
+std::string_view OwnerName(Player player) {
+    return player == Player::None ? "nobody" : Gameplay::Model::PlayerName(player);
 }
 
 const char* ContentName(TileContentType type) {
@@ -202,7 +191,7 @@ private:
                     if (c.type == TileContentType::Castle &&
                         _level.At(c.column, c.row).owner == owner)
                         J::Fail(path, fmt::format("{} already has a castle at [{},{}]",
-                                                  PlayerName(owner), c.column, c.row));
+                                                  OwnerName(owner), c.column, c.row));
             }
             _level.contents.push_back({column, row, type});
         }
@@ -215,7 +204,7 @@ private:
                 if (owner == Player::None || HasCastle(owner)) continue;
                 J::Fail(
                     J::Join("/tiles", static_cast<std::size_t>(r)),
-                    fmt::format("{} owns tile [{},{}] but has no castle", PlayerName(owner), c, r));
+                    fmt::format("{} owns tile [{},{}] but has no castle", OwnerName(owner), c, r));
             }
         }
     }
@@ -261,10 +250,10 @@ private:
                 auto owner = PlayerForName(ownerName);
                 if (!owner) J::Fail(ownerPath, fmt::format("unknown owner \"{}\"", ownerName));
                 if (*owner != homeOwner)
-                    J::Fail(ownerPath,
-                            fmt::format("{} differs from {}, the owner of its home [{},{}]",
-                                        PlayerName(*owner), PlayerName(homeOwner), homeColumn,
-                                        homeRow));
+                    J::Fail(
+                        ownerPath,
+                        fmt::format("{} differs from {}, the owner of its home [{},{}]",
+                                    OwnerName(*owner), OwnerName(homeOwner), homeColumn, homeRow));
             }
 
             std::string atPath = J::Join(path, "at");

@@ -11,21 +11,6 @@ using Gameplay::Buildings::BuildingType;
 using Gameplay::Model::Player;
 using Gameplay::Units::UnitType;
 
-std::string_view PlayerName(Player player) {
-    switch (player) {
-        case Player::Main:
-            return "Main";
-        case Player::Red:
-            return "Red";
-        case Player::Purple:
-            return "Purple";
-        case Player::Yellow:
-            return "Yellow";
-        default:
-            return "None";
-    }
-}
-
 std::string_view UnitTypeName(UnitType type) {
     switch (type) {
         case UnitType::Farmer:

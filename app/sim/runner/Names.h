@@ -15,7 +15,7 @@ class Tile;
 namespace Sim {
 
 // The words the sim prints: the players as the game names them, kinds as the level files do.
-std::string_view PlayerName(Gameplay::Model::Player player);
+using Gameplay::Model::PlayerName;
 std::string_view UnitTypeName(Gameplay::Units::UnitType type);
 std::string_view BuildingTypeName(Gameplay::Buildings::BuildingType type);
 
