@@ -9,6 +9,8 @@ namespace {
 // An item over more cells than this is tested against every query instead.
 constexpr long long kMaxCellsPerItem = 64;
 constexpr float kMaxCell = 1.0e9f;
+// So few items are cheaper to test one by one than to sort into cells.
+constexpr std::size_t kLinearItems = 16;
 }  // namespace
 
 void SpatialGrid::SetCellSize(float size) {
@@ -47,6 +49,13 @@ void SpatialGrid::BuildSorted() {
     _entries.clear();
     _probes.clear();
     if (_items.empty()) return;
+    if (_items.size() <= kLinearItems) {
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            _items[i].oversized = true;
+            _oversized.push_back(static_cast<int>(i));
+        }
+        return;
+    }
 
     // The origin at the low corner of the items, so the cell boundaries fall where the items
     // are least likely to straddle them.

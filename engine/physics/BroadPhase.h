@@ -12,7 +12,7 @@ namespace Engine::PhysicsDetail {
 // its buffers). Over a compact region the cells are a dense array in x-y-z order, so neighbours
 // in space are neighbours in memory; over a sparse one they are hashed. Query() visits every
 // item overlapping a box exactly once. Items spanning too many cells sit in a side list that
-// every query visits.
+// every query visits; so do all items of a grid of very few.
 class SpatialGrid {
 public:
     // An item carries what the narrow phase needs, so that a visit in space order reads memory

@@ -97,9 +97,11 @@ Rigidbody* World::BodyOf(const Collider& c) const {
 Rigidbody* World::FindBody(const Collider& c) const {
     for (Transform* t = &c.transform(); t; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            if (!component->IsAlive()) continue;
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get()))
-                if (IsRegistered(*body)) return body;
+            Component* c = component.get();
+            // Rigidbody is final: comparing the exact type is the cast, and far cheaper.
+            if (typeid(*c) != typeid(Rigidbody) || !c->IsAlive()) continue;
+            auto* body = static_cast<Rigidbody*>(c);
+            if (IsRegistered(*body)) return body;
         }
     }
     return nullptr;
@@ -114,7 +116,9 @@ void World::Register(Collider& c) {
     } else {
         index = static_cast<int>(_proxies.size());
         _proxies.emplace_back();
+        _links.emplace_back();
     }
+    _links[index] = PairLinks{};
     Proxy& p = _proxies[index];
     std::uint32_t generation = p.generation + 1;
     p = Proxy{};
@@ -124,6 +128,8 @@ void World::Register(Collider& c) {
     p.object = &c.gameObject();
     p.transform = &c.transform();
     p.id = c.GetInstanceID();
+    if (typeid(c) == typeid(BoxCollider)) p.kind = Proxy::Kind::Box;
+    if (typeid(c) == typeid(SphereCollider)) p.kind = Proxy::Kind::Sphere;
     c._proxy = index;
     c._epoch = _epoch;
     Relink(index);
@@ -145,9 +151,10 @@ void World::Forget(Collider& c) {
     int index = c._proxy;
     Proxy& p = _proxies[index];
     // Records still naming this proxy end without callbacks.
-    for (int i = p.firstPair; i >= 0 && i < p.firstPair + p.pairCountA; ++i)
+    const PairLinks& links = _links[index];
+    for (int i = links.firstPair; i >= 0 && i < links.firstPair + links.pairCountA; ++i)
         if (_pairs[i].a == index && _pairs[i].genA == p.generation) _pairs[i].dead = true;
-    for (int i = p.headB; i >= 0; i = _pairs[i].nextB)
+    for (int i = links.headB; i >= 0; i = _pairs[i].nextB)
         if (_pairs[i].b == index && _pairs[i].genB == p.generation) _pairs[i].dead = true;
     if (p.body) {
         auto& list = p.body->_proxies;
@@ -156,6 +163,7 @@ void World::Forget(Collider& c) {
     std::uint32_t generation = p.generation + 1;
     p = Proxy{};
     p.generation = generation;
+    _links[index] = PairLinks{};
     _freeProxies.push_back(index);
     c._proxy = -1;
     _staticDirty = true;
@@ -226,6 +234,7 @@ void World::RelinkSubtree(Transform& root) {
 void World::Reset() {
     ++_epoch;
     _proxies.clear();
+    _links.clear();
     _freeProxies.clear();
     _bodies.clear();
     _bodyTransforms.clear();
@@ -268,16 +277,41 @@ void World::RefreshProxy(int index) {
     if (!q.body) _staticDirty = true;
 }
 
+// The common case of every step, for every collider: nothing changed. Reads only the values a
+// shape depends on (the final collider classes directly, without a virtual call).
+inline bool World::Unchanged(const Proxy& p) const {
+    const Collider& c = *p.collider;
+    if (p.transform->changeStamp() != p.stamp || c.isTrigger != p.trigger ||
+        c._ignored.empty() == p.hasIgnores || (p.object->layer() & 31) != p.layer)
+        return false;
+    switch (p.kind) {
+        case Proxy::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return Same(box.size, p.paramA) && Same(box.center, p.paramB);
+        }
+        case Proxy::Kind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            return sphere.radius == p.paramA.x && Same(sphere.center, p.paramB);
+        }
+        case Proxy::Kind::Other:
+            break;
+    }
+    return false;
+}
+
 void World::RefreshAll() {
     std::size_t count = _proxies.size();
+    // Small worlds stay in the cache; prefetching would only cost instructions there.
+    const bool prefetch = count > 4096;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
+        if (prefetch && i + kAhead < count) {
             const Proxy& next = _proxies[i + kAhead];
             Prefetch(next.collider, sizeof(Collider) + 32);
             Prefetch(next.object);
             Prefetch(next.transform);
         }
-        if (_proxies[i].alive) RefreshProxy(static_cast<int>(i));
+        const Proxy& p = _proxies[i];
+        if (p.alive && !Unchanged(p)) RefreshProxy(static_cast<int>(i));
     }
 }
 
@@ -310,7 +344,7 @@ void World::RebuildStaticGrid() {
     double extent = 0.0;
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         const Proxy& p = _proxies[i];
-        if (!p.alive || p.body) continue;
+        if (!p.alive || p.body || !Pairs(p.layer)) continue;
         _gridItems.push_back(ItemOf(p, static_cast<int>(i)));
         _gridItems.back().box = p.aabb;
         extent += MaxExtent(p.aabb);
@@ -323,6 +357,19 @@ void World::RebuildStaticGrid() {
 }
 
 // --- Pair filter -----------------------------------------------------------------------------
+
+void World::UpdateActiveLayers() {
+    // A layer that collides with no layer, and that no layer collides with, can never pair: its
+    // colliders stay out of the grids (queries still see them).
+    std::uint32_t active = 0, reached = 0;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (layerCollides[layer]) active |= 1u << layer;
+        reached |= layerCollides[layer];
+    }
+    active |= reached;
+    if (active != _activeLayers) _staticDirty = true;
+    _activeLayers = active;
+}
 
 bool World::PairAllowed(const Proxy& a, const Proxy& b) const {
     if (a.body && a.body == b.body) return false;
@@ -347,6 +394,7 @@ void World::Step(float dt) {
     }
     FlushPendingExits();
     SortBodies();
+    UpdateActiveLayers();
     for (Rigidbody* body : _bodies) {
         if (!body->_hasRotationTarget) continue;
         body->_hasRotationTarget = false;
@@ -470,6 +518,7 @@ void World::Detect() {
     double extent = 0.0;
     for (std::size_t rank = 0; rank < _dynamicOrder.size(); ++rank) {
         const Proxy& p = _proxies[_dynamicOrder[rank]];
+        if (!Pairs(p.layer)) continue;
         _gridItems.push_back(ItemOf(p, static_cast<int>(rank)));
         _gridItems.back().box = p.aabb.Expanded(contactOffset);
         extent += MaxExtent(p.aabb);
@@ -527,24 +576,19 @@ void World::Detect() {
     // Reset the links of the proxies named by the old and the new records only.
     for (const PairRecord& rec : _pairs) {
         for (int index : {rec.a, rec.b}) {
-            if (index < 0 || index >= static_cast<int>(_proxies.size())) continue;
-            _proxies[index].firstPair = -1;
-            _proxies[index].pairCountA = 0;
-            _proxies[index].headB = -1;
+            if (index < 0 || index >= static_cast<int>(_links.size())) continue;
+            _links[index] = PairLinks{};
         }
     }
     for (const PairRecord& rec : _newPairs) {
-        for (int index : {rec.a, rec.b}) {
-            _proxies[index].firstPair = -1;
-            _proxies[index].pairCountA = 0;
-            _proxies[index].headB = -1;
-        }
+        _links[rec.a] = PairLinks{};
+        _links[rec.b] = PairLinks{};
     }
     for (std::size_t i = 0; i < _newPairs.size(); ++i) {
         PairRecord& rec = _newPairs[i];
-        Proxy& a = _proxies[rec.a];
+        PairLinks& a = _links[rec.a];
         if (a.pairCountA++ == 0) a.firstPair = static_cast<int>(i);
-        Proxy& b = _proxies[rec.b];
+        PairLinks& b = _links[rec.b];
         rec.nextB = b.headB;
         b.headB = static_cast<int>(i);
     }
@@ -709,9 +753,10 @@ void World::EndContactsOf(int index) {
         const Proxy& b = _proxies[rec.b];
         _pendingExits.push_back({a.collider, b.collider, a.body, b.body, rec.trigger});
     };
-    for (int i = p.firstPair; i >= 0 && i < p.firstPair + p.pairCountA; ++i)
+    const PairLinks& links = _links[index];
+    for (int i = links.firstPair; i >= 0 && i < links.firstPair + links.pairCountA; ++i)
         if (_pairs[i].a == index && _pairs[i].genA == p.generation) end(_pairs[i]);
-    for (int i = p.headB; i >= 0; i = _pairs[i].nextB)
+    for (int i = links.headB; i >= 0; i = _pairs[i].nextB)
         if (_pairs[i].b == index && _pairs[i].genB == p.generation) end(_pairs[i]);
 }
 
@@ -744,31 +789,33 @@ Vector3 SurfacePoint(const Collider& owner, const Vector3& point, unsigned faceA
 
 void World::Send(EventKind kind, bool trigger, Collider& a, Collider& b, Rigidbody* bodyA,
                  Rigidbody* bodyB, const ContactResult* contact) {
-    ContactPoint point;
-    if (contact) {
-        point.point = SurfacePoint(b, contact->pointOnB, contact->boxFaceAxesB);
-        point.normal = contact->normal;
-        point.separation = contact->separation;
-        point.thisCollider = &a;
-        point.otherCollider = &b;
-    }
-    SendSide(kind, trigger, a, b, bodyA, bodyB, contact ? &point : nullptr);
-    if (contact) {
-        point.point = SurfacePoint(a, contact->pointOnA, contact->boxFaceAxesA);
-        point.normal = -contact->normal;
-        point.thisCollider = &b;
-        point.otherCollider = &a;
-    }
-    SendSide(kind, trigger, b, a, bodyB, bodyA, contact ? &point : nullptr);
+    // Trigger callbacks receive no contact point.
+    if (trigger) contact = nullptr;
+    SendSide(kind, trigger, a, b, bodyA, bodyB, contact, true);
+    SendSide(kind, trigger, b, a, bodyB, bodyA, contact, false);
 }
 
+namespace {
+bool Listens(const GameObject& object, unsigned listens) {
+    for (const auto& component : object.components())
+        if (component->callbackFlags() & listens) return true;
+    return false;
+}
+}  // namespace
+
 void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& other,
-                     Rigidbody* selfBody, Rigidbody* otherBody, const ContactPoint* point) {
+                     Rigidbody* selfBody, Rigidbody* otherBody, const ContactResult* contact,
+                     bool selfIsA) {
     GameObject& object = self.gameObject();
     if (!object.IsAlive() || !object.activeInHierarchy()) {
         // A deactivated or destroyed side hears nothing; its body's object may still.
         if (!selfBody || &selfBody->gameObject() == &object) return;
     }
+    const unsigned listens = trigger ? kHasTriggerCallbacks : kHasCollisionCallbacks;
+    GameObject* bodyObject =
+        selfBody && &selfBody->gameObject() != &object ? &selfBody->gameObject() : nullptr;
+    // Nobody to tell: skip building the contact (its surface point is the costly part).
+    if (!Listens(object, listens) && !(bodyObject && Listens(*bodyObject, listens))) return;
     Collision* collision = nullptr;
     if (!trigger) {
         collision = &CollisionSlot();
@@ -777,12 +824,21 @@ void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& oth
         collision->rigidbody = otherBody;
         collision->transform = &other.transform();
         collision->contacts.clear();
-        if (point) collision->contacts.push_back(*point);
+        if (contact) {
+            // The point lies on the other collider's surface; the normal points towards self.
+            ContactPoint point;
+            point.point = selfIsA ? SurfacePoint(other, contact->pointOnB, contact->boxFaceAxesB)
+                                  : SurfacePoint(other, contact->pointOnA, contact->boxFaceAxesA);
+            point.normal = selfIsA ? contact->normal : -contact->normal;
+            point.separation = contact->separation;
+            point.thisCollider = &self;
+            point.otherCollider = &other;
+            collision->contacts.push_back(point);
+        }
         Vector3 vo = otherBody ? otherBody->velocity() : Vector3::zero;
         Vector3 vs = selfBody ? selfBody->velocity() : Vector3::zero;
         collision->relativeVelocity = vo - vs;
     }
-    const unsigned listens = trigger ? kHasTriggerCallbacks : kHasCollisionCallbacks;
     auto deliver = [&](GameObject& target) {
         std::size_t count = target.components().size();
         for (std::size_t i = 0; i < count && i < target.components().size(); ++i) {
@@ -819,8 +875,7 @@ void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& oth
         }
     };
     deliver(object);
-    if (selfBody && &selfBody->gameObject() != &object && selfBody->gameObject().IsAlive())
-        deliver(selfBody->gameObject());
+    if (bodyObject && bodyObject->IsAlive()) deliver(*bodyObject);
 }
 
 // --- Queries ---------------------------------------------------------------------------------

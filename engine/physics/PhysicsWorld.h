@@ -35,12 +35,20 @@ struct Proxy {
     bool alive = false;
     std::uint32_t generation = 0;
 
+    // Which final collider class `collider` is, so the per-step check reads its values directly.
+    enum class Kind : std::uint8_t { Other, Box, Sphere } kind = Kind::Other;
+
     Collider* collider = nullptr;  // valid while registered (colliders leave in OnDisable)
     GameObject* object = nullptr;
     Transform* transform = nullptr;
     std::uint64_t stamp = 0;
     Vector3 paramA, paramB;
     Vector3 bodyOffset;  // shape centre minus body position, during a step
+};
+
+// Where a proxy's contact records are; beside the proxies, so that relinking them each step
+// walks a small array.
+struct PairLinks {
     int firstPair = -1;  // this proxy's records as side A are contiguous in the pair list
     int pairCountA = 0;
     int headB = -1;  // records with this proxy as side B, linked through PairRecord::nextB
@@ -113,6 +121,8 @@ private:
 
     std::uint64_t _epoch = 1;
     std::vector<Proxy> _proxies;
+    std::vector<PairLinks> _links;  // beside _proxies
+    std::uint32_t _activeLayers = 0xffffffffu;
     std::vector<int> _freeProxies;
     std::vector<Rigidbody*> _bodies;
     std::vector<Transform*> _bodyTransforms;  // beside _bodies while they are sorted
@@ -145,11 +155,14 @@ private:
     Rigidbody* FindBody(const Collider& collider) const;
     void Relink(int proxy);
     void RelinkSubtree(Transform& root);
+    bool Unchanged(const Proxy& p) const;
     void RefreshProxy(int index);
     void RefreshAll();
     void SortBodies();
     void RebuildDynamicOrder();
     void RebuildStaticGrid();
+    void UpdateActiveLayers();
+    bool Pairs(int layer) const { return (_activeLayers >> layer) & 1u; }
     bool PairAllowed(const Proxy& a, const Proxy& b) const;
     bool PairAllowed(const SpatialGrid::Item& a, int proxyA, const SpatialGrid::Item& b,
                      int proxyB) const;
@@ -167,7 +180,8 @@ private:
     void Send(EventKind kind, bool trigger, Collider& a, Collider& b, Rigidbody* bodyA,
               Rigidbody* bodyB, const ContactResult* contact);
     void SendSide(EventKind kind, bool trigger, Collider& self, Collider& other,
-                  Rigidbody* selfBody, Rigidbody* otherBody, const ContactPoint* point);
+                  Rigidbody* selfBody, Rigidbody* otherBody, const ContactResult* contact,
+                  bool selfIsA);
     Collision& CollisionSlot();
     bool QueryAccepts(const Proxy& p, int layerMask, QueryTriggerInteraction q) const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/BroadPhase.h"
@@ -10,17 +11,21 @@ namespace Engine::PhysicsDetail {
 namespace {
 
 // The grid must report exactly the brute-force set, each item once, whatever the sizes, both
-// over a compact board (dense cells) and over a sparse world (hashed cells).
+// over a compact board (dense cells) and over a sparse world (hashed cells), and for a handful
+// of items (no cells at all). One grid is rebuilt throughout, so nothing may linger between
+// builds.
 TEST(SpatialGrid, QueriesMatchBruteForceWithoutDuplicates) {
-    for (float spread : {40.0f, 400000.0f}) {
-        SCOPED_TRACE(spread);
+    SpatialGrid grid;
+    for (auto [spread, count] : {std::pair{40.0f, 400}, std::pair{40.0f, 12},
+                                 std::pair{400000.0f, 400}, std::pair{400000.0f, 5}}) {
+        SCOPED_TRACE(testing::Message() << "spread " << spread << ", items " << count);
         std::uint32_t seed = 12345;
         auto next = [&seed]() {
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
         std::vector<SpatialGrid::Item> items;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < count; ++i) {
             // Sparse worlds still have clusters, so queries meet something.
             float range = i % 2 ? spread : 40.0f;
             Vector3 c(next() * range - range / 2, next() * 4 - 2, next() * range - range / 2);
@@ -31,10 +36,11 @@ TEST(SpatialGrid, QueriesMatchBruteForceWithoutDuplicates) {
             item.id = i;
             items.push_back(item);
         }
-        SpatialGrid grid;
         grid.SetCellSize(1.0f);
         grid.Build(items);
-        EXPECT_EQ(grid.dense(), spread < 100.0f);
+        if (count > 100) {
+            EXPECT_EQ(grid.dense(), spread < 100.0f);
+        }
         ASSERT_EQ(grid.items().size(), items.size());
         for (int q = 0; q < 300; ++q) {
             float range = q % 3 ? 44.0f : spread;

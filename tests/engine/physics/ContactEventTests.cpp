@@ -112,6 +112,43 @@ TEST_F(ContactEvents, LayerMatrixSwitchesContactsBetweenLayers) {
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
 }
 
+// Colliders on layers that meet no layer at all are left out of the contact search; queries
+// still find them, and they come back as soon as the matrix lets one layer meet theirs.
+TEST_F(ContactEvents, ALayerThatMeetsNothingComesBackWhenTheMatrixChanges) {
+    BoxCollider* tile = Box("tile", {0, 0, 0});
+    tile->gameObject().SetLayer(9);
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    unit->gameObject().SetLayer(10);
+    Record(unit);
+    for (int layer = 0; layer < 32; ++layer) {
+        Physics::IgnoreLayerCollision(9, layer);
+        Physics::IgnoreLayerCollision(10, layer);
+    }
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down, hit));
+    EXPECT_EQ(hit.collider, tile);
+    Physics::IgnoreLayerCollision(9, 10, false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
+}
+
+// A static box that is resized in place (its transform unchanged) has its new shape next step.
+TEST_F(ContactEvents, AStaticBoxResizedInPlaceChangesItsContacts) {
+    BoxCollider* tile = Box("tile", {0, 0, 0}, {0.2f, 1, 0.2f});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Record(unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+    tile->size = Vector3::one;
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
+    tile->center = Vector3(0, 0, 5);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile"}));
+}
+
 TEST_F(ContactEvents, ATileTurnedIntoATriggerOrMovedToAnIgnoredLayerChangesItsContacts) {
     BoxCollider* tile = Box("tile", {0, 0, 0});
     SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
