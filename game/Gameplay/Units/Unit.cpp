@@ -1,6 +1,7 @@
 #include "game/Gameplay/Units/Unit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/base/Debug.h"
@@ -63,9 +64,15 @@ void Unit::Start() {
 
 void Unit::FixedUpdate() {
     Engine::Transform& t = transform();
-    Quaternion upright = Extensions::QuaternionExtensions::WithEulerX(t.rotation(), 0.0f);
-    upright = Extensions::QuaternionExtensions::WithEulerZ(upright, 0.0f);
-    t.SetRotation(upright);
+    const Quaternion rotation = t.rotation();
+    // A turn about the vertical alone is upright already; the Euler round trip would only add
+    // rounding (and touch the transform every step).
+    constexpr float kTilt = 1e-7f;
+    if (std::fabs(rotation.x) > kTilt || std::fabs(rotation.z) > kTilt) {
+        Quaternion upright = Extensions::QuaternionExtensions::WithEulerX(rotation, 0.0f);
+        upright = Extensions::QuaternionExtensions::WithEulerZ(upright, 0.0f);
+        t.SetRotation(upright);
+    }
 
     if (_rigidbody) _rigidbody->SetVelocity(Vector3::zero);
     if (_isInCollisionStay) _collisionStayTime += Engine::Time::fixedDeltaTime();
