@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -18,8 +19,11 @@ enum CallbackFlags : unsigned {
     kHasUpdate = 1u << 0,
     kHasFixedUpdate = 1u << 1,
     kHasLateUpdate = 1u << 2,
-    kHasCollisionCallbacks = 1u << 3,  // any of OnCollisionEnter/Stay/Exit
-    kHasTriggerCallbacks = 1u << 4,    // any of OnTriggerEnter/Stay/Exit
+    kHasCollisionCallbacks = 1u << 3,  // OnCollisionEnter or OnCollisionExit
+    kHasTriggerCallbacks = 1u << 4,    // OnTriggerEnter or OnTriggerExit
+    // The stays come every physics step; most listeners want only enter and exit.
+    kHasCollisionStay = 1u << 5,
+    kHasTriggerStay = 1u << 6,
 };
 
 // A behaviour attached to a GameObject. Callbacks follow the original engine's order:
@@ -93,15 +97,29 @@ constexpr unsigned CallbackFlagsOf() {
         flags |= kHasLateUpdate;
     using CollisionFn = void (Component::*)(const Collision&);
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionFn> ||
-                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn> ||
                   !std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
         flags |= kHasCollisionCallbacks;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn>)
+        flags |= kHasCollisionStay;
     using TriggerFn = void (Component::*)(Collider&);
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
-                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn> ||
                   !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>)
         flags |= kHasTriggerCallbacks;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn>) flags |= kHasTriggerStay;
     return flags;
+}
+}  // namespace Detail
+
+namespace Detail {
+// dynamic_cast, or for a final type the much cheaper exact type test (lookups by type run on
+// every contact).
+template <class T>
+T* As(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
 }
 }  // namespace Detail
 
@@ -109,7 +127,7 @@ template <class T>
 T* Component::GetComponent() const {
     for (const auto& c : Detail::ComponentsOf(*_gameObject))
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = Detail::As<T>(c.get())) return t;
     return nullptr;
 }
 

@@ -138,7 +138,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = Detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -147,7 +147,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = Detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -157,7 +157,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
     if (!IsAlive() || (!includeInactive && !activeInHierarchy())) return;
     for (const auto& c : _components) {
         if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = Detail::As<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -811,7 +811,9 @@ void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& oth
         // A deactivated or destroyed side hears nothing; its body's object may still.
         if (!selfBody || &selfBody->gameObject() == &object) return;
     }
-    const unsigned listens = trigger ? kHasTriggerCallbacks : kHasCollisionCallbacks;
+    const bool stay = kind == EventKind::Stay;
+    const unsigned listens = trigger ? (stay ? kHasTriggerStay : kHasTriggerCallbacks)
+                                     : (stay ? kHasCollisionStay : kHasCollisionCallbacks);
     GameObject* bodyObject =
         selfBody && &selfBody->gameObject() != &object ? &selfBody->gameObject() : nullptr;
     // Nobody to tell: skip building the contact (its surface point is the costly part).

@@ -272,7 +272,7 @@ TEST(CallbackFlagsTest, TypesDeclareWhatTheyOverride) {
     Runtime runtime;
     auto* go = GameObject::Create("flags");
     EXPECT_EQ(go->AddComponent<Plain>()->callbackFlags(), 0u);
-    EXPECT_EQ(go->AddComponent<Bumps>()->callbackFlags(), unsigned{kHasCollisionCallbacks});
+    EXPECT_EQ(go->AddComponent<Bumps>()->callbackFlags(), unsigned{kHasCollisionStay});
     EXPECT_EQ(go->AddComponent<Senses>()->callbackFlags(),
               unsigned{kHasTriggerCallbacks | kHasUpdate});
 }
