@@ -14,7 +14,7 @@ class Tile;
 namespace Gameplay {
 
 // A tree on a tile; farmers gather wood from it.
-class ResourceItem : public Engine::Component {
+class ResourceItem final : public Engine::Component {
 public:
     ResourceItem();
     ResourceItem(const ResourceItem& other);

@@ -7,7 +7,7 @@ namespace Utils {
 
 // Sits on a collider's object and names the object the collider stands for (a tile, a building,
 // a tree), whose components contacts are resolved against.
-class SceneObjectRef : public Engine::Component {
+class SceneObjectRef final : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> RefObject;
 };

@@ -26,7 +26,7 @@ class BaseBuildingAnimator;
 class CastleLevelSetter;
 
 // A castle, farm, spy shelter or tower: an owner, up to three lives and the one unit living in it.
-class Building : public Engine::Component {
+class Building final : public Engine::Component {
 public:
     Building();
     Building(const Building& other);

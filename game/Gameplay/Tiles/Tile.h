@@ -31,7 +31,7 @@ class TileComponentsSetter;
 
 // A square of the board: four neighbours, an owner, at most one building or tree, and the units
 // currently over it.
-class Tile : public Engine::Component {
+class Tile final : public Engine::Component {
 public:
     Tile();
     Tile(const Tile& other);

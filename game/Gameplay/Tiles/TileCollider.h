@@ -15,7 +15,7 @@ class Unit;
 namespace Gameplay::Tiles {
 
 // The tile's trigger volume: lists the units over the tile, each once, in order of entry.
-class TileCollider : public Engine::Component {
+class TileCollider final : public Engine::Component {
 public:
     TileCollider();
     TileCollider(const TileCollider& other);

@@ -12,7 +12,7 @@ class Transform;
 namespace Gameplay::Units {
 
 // The stack of wood a farmer carries; the woods are the children of the container.
-class ResourceCollector : public Engine::Component {
+class ResourceCollector final : public Engine::Component {
 public:
     ResourceCollector();
     ResourceCollector(const ResourceCollector& other);

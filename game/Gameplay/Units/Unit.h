@@ -37,7 +37,7 @@ class UnitAnimator;
 
 // A farmer, spy or warrior: walks straight at a constant speed, reports every contact to the
 // match controller and bounces off what it hit.
-class Unit : public Engine::Component {
+class Unit final : public Engine::Component {
 public:
     Unit();
     Unit(const Unit& other);
