@@ -231,7 +231,8 @@ void GameController::InitLevel(const std::vector<Building*>& castles,
         // its player (otherwise it would outlive its owner on the conqueror's land).
         Building* building = tile->Building();
         if (building && !building->IsCastle())
-            if (PlayerData* record = GetPlayerData(building->Owner())) record->AddBuilding(*building);
+            if (PlayerData* record = GetPlayerData(building->Owner()))
+                record->AddBuilding(*building);
     }
 
     for (Building* castle : castles) {
@@ -525,11 +526,8 @@ bool GameController::IsUnitInPlay(const Unit& unit) const {
 }
 
 void GameController::UnitCollidedWithTile(Unit& unit, Tile& tile) {
-    ContactReport report;
-    report.kind = ContactReport::Kind::Tile;
-    report.unit = &unit;
-    report.tile = &tile;
-    contactReported.Invoke(report);
+    contactReported.Invoke(
+        ContactReport{.kind = ContactReport::Kind::Tile, .unit = &unit, .tile = &tile});
     if (!IsUnitInPlay(unit)) return;
 
     if (unit.IsSpy() || tile.GetOwner() == unit.Player()) return;
@@ -552,11 +550,8 @@ void GameController::UnitCollidedWithTile(Unit& unit, Tile& tile) {
 }
 
 void GameController::UnitCollidedWithBuilding(Unit& unit, Building& building) {
-    ContactReport report;
-    report.kind = ContactReport::Kind::Building;
-    report.unit = &unit;
-    report.building = &building;
-    contactReported.Invoke(report);
+    contactReported.Invoke(
+        ContactReport{.kind = ContactReport::Kind::Building, .unit = &unit, .building = &building});
     // A building without lives is already on its way out.
     if (!IsUnitInPlay(unit) || building.NumberOfLives() == 0) return;
 
@@ -576,11 +571,8 @@ void GameController::UnitCollidedWithBuilding(Unit& unit, Building& building) {
 }
 
 void GameController::UnitCollidedWithResource(Unit& unit, Gameplay::ResourceItem& resourceItem) {
-    ContactReport report;
-    report.kind = ContactReport::Kind::Resource;
-    report.unit = &unit;
-    report.resourceItem = &resourceItem;
-    contactReported.Invoke(report);
+    contactReported.Invoke(ContactReport{
+        .kind = ContactReport::Kind::Resource, .unit = &unit, .resourceItem = &resourceItem});
     if (!IsUnitInPlay(unit)) return;
 
     if (!unit.IsFarmer() || resourceItem.Type != ItemType::Tree) return;
@@ -589,11 +581,8 @@ void GameController::UnitCollidedWithResource(Unit& unit, Gameplay::ResourceItem
 }
 
 void GameController::UnitCollidedWithUnit(Unit& unit, Unit& collidedUnit) {
-    ContactReport report;
-    report.kind = ContactReport::Kind::Unit;
-    report.unit = &unit;
-    report.otherUnit = &collidedUnit;
-    contactReported.Invoke(report);
+    contactReported.Invoke(ContactReport{
+        .kind = ContactReport::Kind::Unit, .unit = &unit, .otherUnit = &collidedUnit});
     // Both sides report a meeting; the second report finds the dead already gone.
     if (!IsUnitInPlay(unit) || !IsUnitInPlay(collidedUnit)) return;
     if (unit.Player() == collidedUnit.Player()) return;
