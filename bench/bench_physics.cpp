@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -204,18 +206,40 @@ double RunBullet(const BenchScene& s, int warmup, int steps) {
 
 }  // namespace
 
-int main() {
-    for (int n : {1000, 10000, 100000}) {
+// Arguments: the body counts to run (default 1000 10000 100000); "--ours" skips the peer.
+int main(int argc, char** argv) {
+    std::vector<int> counts;
+    bool peer = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ours") == 0) {
+            peer = false;
+            continue;
+        }
+        char* end = nullptr;
+        long n = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || n < 1 || n > 10000000) {
+            std::fprintf(stderr, "bench_physics: bad body count '%s'\n", argv[i]);
+            return 2;
+        }
+        counts.push_back(static_cast<int>(n));
+    }
+    if (counts.empty()) counts = {1000, 10000, 100000};
+    for (int n : counts) {
         BenchScene scene = MakeScene(n);
         int steps = n >= 100000 ? 40 : 200;
         double ours = RunOurs(scene, 20, steps);
 #ifdef TILEKEEP_HAVE_BULLET
-        double bullet = RunBullet(scene, 20, steps);
-        std::printf("physics N=%d ours_ms=%.3f bullet_ms=%.3f ratio=%.2f\n", n, ours, bullet,
-                    bullet / ours);
+        if (peer) {
+            double bullet = RunBullet(scene, 20, steps);
+            std::printf("physics N=%d ours_ms=%.3f bullet_ms=%.3f ratio=%.2f\n", n, ours, bullet,
+                        bullet / ours);
+            std::fflush(stdout);
+            continue;
+        }
 #else
-        std::printf("physics N=%d ours_ms=%.3f bullet_ms=n/a ratio=n/a\n", n, ours);
+        (void)peer;
 #endif
+        std::printf("physics N=%d ours_ms=%.3f bullet_ms=n/a ratio=n/a\n", n, ours);
         std::fflush(stdout);
     }
     return 0;
