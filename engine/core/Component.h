@@ -19,11 +19,14 @@ enum CallbackFlags : unsigned {
     kHasUpdate = 1u << 0,
     kHasFixedUpdate = 1u << 1,
     kHasLateUpdate = 1u << 2,
-    kHasCollisionCallbacks = 1u << 3,  // OnCollisionEnter or OnCollisionExit
-    kHasTriggerCallbacks = 1u << 4,    // OnTriggerEnter or OnTriggerExit
-    // The stays come every physics step; most listeners want only enter and exit.
-    kHasCollisionStay = 1u << 5,
-    kHasTriggerStay = 1u << 6,
+    // One flag per physics callback: most listeners want only one or two of them, and the
+    // stays come every step.
+    kHasCollisionEnter = 1u << 3,
+    kHasCollisionStay = 1u << 4,
+    kHasCollisionExit = 1u << 5,
+    kHasTriggerEnter = 1u << 6,
+    kHasTriggerStay = 1u << 7,
+    kHasTriggerExit = 1u << 8,
 };
 
 // A behaviour attached to a GameObject. Callbacks follow the original engine's order:
@@ -96,16 +99,17 @@ constexpr unsigned CallbackFlagsOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         flags |= kHasLateUpdate;
     using CollisionFn = void (Component::*)(const Collision&);
-    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionFn> ||
-                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
-        flags |= kHasCollisionCallbacks;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionFn>)
+        flags |= kHasCollisionEnter;
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn>)
         flags |= kHasCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
+        flags |= kHasCollisionExit;
     using TriggerFn = void (Component::*)(Collider&);
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
-                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>)
-        flags |= kHasTriggerCallbacks;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn>)
+        flags |= kHasTriggerEnter;
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn>) flags |= kHasTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>) flags |= kHasTriggerExit;
     return flags;
 }
 }  // namespace Detail

@@ -33,6 +33,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, unsigned 
     if (c.name().empty()) c.SetName(name());
     _components.push_back(std::move(component));
     ++_componentsVersion;
+    _componentCallbacks |= callbacks;
+    ++s_attachCount;
     if (!_transform) _transform = static_cast<Transform*>(&c);
     auto& registry = ObjectRegistry::Instance();
     registry.Register(c);

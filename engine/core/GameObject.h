@@ -57,6 +57,13 @@ public:
     // Advances whenever a component is added or one is destroyed: caches of the component list
     // (the physics dispatch keeps one) compare it.
     std::uint64_t componentsVersion() const { return _componentsVersion; }
+    // The callbacks any of its components has (Component::callbackFlags() of each, or'ed): a
+    // dispatcher asks this before walking the list. May still include a destroyed component's
+    // until the end of the frame.
+    unsigned componentCallbacks() const { return _componentCallbacks; }
+    // Advances whenever any object gains a component: a cache of componentCallbacks() taken at
+    // one count holds while the count stays.
+    static std::uint64_t attachCount() { return s_attachCount; }
 
 private:
     friend class ObjectRegistry;
@@ -73,7 +80,9 @@ private:
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
     std::string _tag = "Untagged";
+    static inline std::uint64_t s_attachCount = 0;
     std::uint64_t _componentsVersion = 0;
+    unsigned _componentCallbacks = 0;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

@@ -250,9 +250,12 @@ void ObjectRegistry::Sweep() {
     for (auto& o : _objects) {
         if (!o->IsAlive()) continue;
         auto& comps = o->_components;
-        comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                   [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); }),
-                    comps.end());
+        auto end = std::remove_if(comps.begin(), comps.end(),
+                                  [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+        if (end == comps.end()) continue;
+        comps.erase(end, comps.end());
+        o->_componentCallbacks = 0;
+        for (const auto& c : comps) o->_componentCallbacks |= c->callbackFlags();
     }
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),

@@ -176,12 +176,36 @@ void World::Register(Rigidbody& b) {
     b._epoch = _epoch;
     b._proxies.clear();
     _bodies.push_back(&b);
+    if (b._hasRotationTarget) _rotating.push_back(&b);
     _bodiesSorted = false;
     RelinkSubtree(b.transform());
 }
 
+void World::QueueRotation(Rigidbody& b) {
+    if (IsRegistered(b)) _rotating.push_back(&b);
+}
+
+void World::Unqueue(Rigidbody& b) {
+    if (b._hasRotationTarget)
+        _rotating.erase(std::remove(_rotating.begin(), _rotating.end(), &b), _rotating.end());
+}
+
+void World::ApplyRotations() {
+    if (_rotating.empty()) return;
+    // In id order, as a parent's rotation moves its children.
+    std::sort(_rotating.begin(), _rotating.end(), [](const Rigidbody* x, const Rigidbody* y) {
+        return x->GetInstanceID() < y->GetInstanceID();
+    });
+    for (Rigidbody* body : _rotating) {
+        body->_hasRotationTarget = false;
+        body->transform().SetRotation(body->_rotationTarget);
+    }
+    _rotating.clear();
+}
+
 void World::Unregister(Rigidbody& b) {
     if (!IsRegistered(b)) return;
+    Unqueue(b);
     int index = b._index;
     _bodies[index] = _bodies.back();
     _bodies[index]->_index = index;
@@ -193,6 +217,7 @@ void World::Unregister(Rigidbody& b) {
     b._proxies.clear();
     for (int p : proxies) {
         _proxies[p].body = nullptr;
+        _proxies[p].bodyObject = nullptr;
         Relink(p);
     }
     _staticDirty = true;
@@ -201,13 +226,17 @@ void World::Unregister(Rigidbody& b) {
 
 void World::ForgetBody(Rigidbody& b) {
     if (!IsRegistered(b)) return;
+    Unqueue(b);
     int index = b._index;
     _bodies[index] = _bodies.back();
     _bodies[index]->_index = index;
     _bodies.pop_back();
     b._index = -1;
     _bodiesSorted = false;
-    for (int p : b._proxies) _proxies[p].body = nullptr;
+    for (int p : b._proxies) {
+        _proxies[p].body = nullptr;
+        _proxies[p].bodyObject = nullptr;
+    }
     b._proxies.clear();
     _staticDirty = _dynamicDirty = true;
 }
@@ -222,6 +251,8 @@ void World::Relink(int index) {
     }
     if (body) body->_proxies.push_back(index);
     p.body = body;
+    p.bodyObject = body && &body->gameObject() != p.object ? &body->gameObject() : nullptr;
+    p.listens = ListensOf(p);
     _staticDirty = true;
     _dynamicDirty = true;
 }
@@ -238,6 +269,7 @@ void World::Reset() {
     _freeProxies.clear();
     _bodies.clear();
     _bodyTransforms.clear();
+    _rotating.clear();
     _dynamicOrder.clear();
     _pairs.clear();
     _newPairs.clear();
@@ -256,6 +288,7 @@ void World::RefreshProxy(int index) {
     Collider& c = *p.collider;
     bool trigger = c.isTrigger, hasIgnores = !c._ignored.empty();
     int layer = p.object->layer() & 31;
+    p.listens = ListensOf(p);
     if (trigger != p.trigger || hasIgnores != p.hasIgnores || layer != p.layer) {
         p.trigger = trigger;
         p.hasIgnores = hasIgnores;
@@ -277,12 +310,18 @@ void World::RefreshProxy(int index) {
     if (!q.body) _staticDirty = true;
 }
 
+unsigned World::ListensOf(const Proxy& p) {
+    return p.object->componentCallbacks() |
+           (p.bodyObject ? p.bodyObject->componentCallbacks() : 0u);
+}
+
 // The common case of every step, for every collider: nothing changed. Reads only the values a
 // shape depends on (the final collider classes directly, without a virtual call).
 inline bool World::Unchanged(const Proxy& p) const {
     const Collider& c = *p.collider;
     if (p.transform->changeStamp() != p.stamp || c.isTrigger != p.trigger ||
-        c._ignored.empty() == p.hasIgnores || (p.object->layer() & 31) != p.layer)
+        c._ignored.empty() == p.hasIgnores || (p.object->layer() & 31) != p.layer ||
+        ListensOf(p) != p.listens)
         return false;
     switch (p.kind) {
         case Proxy::Kind::Box: {
@@ -395,12 +434,9 @@ void World::Step(float dt) {
     FlushPendingExits();
     SortBodies();
     UpdateActiveLayers();
-    for (Rigidbody* body : _bodies) {
-        if (!body->_hasRotationTarget) continue;
-        body->_hasRotationTarget = false;
-        body->transform().SetRotation(body->_rotationTarget);
-    }
+    ApplyRotations();
     RefreshAll();
+    _listenCount = GameObject::attachCount();
     RebuildDynamicOrder();
     RebuildStaticGrid();
     MoveBodies(dt);
@@ -413,7 +449,11 @@ void World::Step(float dt) {
 
 void World::TranslateBody(Rigidbody& body, const Vector3& delta) {
     if (IsZero(delta)) return;
-    body._stepPosition += delta;
+    PlaceBody(body, body._stepPosition + delta);
+}
+
+void World::PlaceBody(Rigidbody& body, const Vector3& stepPosition) {
+    body._stepPosition = stepPosition;
     body._moved = true;
     // Shapes follow the body position itself, so the written transform and the shapes agree
     // exactly and rounding does not creep from step to step.
@@ -594,68 +634,131 @@ void World::Detect() {
     }
 }
 
-void World::Correct() {
-    // Only pairs found interpenetrating are iterated; the final pass below covers the rest.
-    _penetrating.clear();
-    for (std::size_t i = 0; i < _newPairs.size(); ++i)
-        if (!_newPairs[i].trigger && _newPairs[i].contact.separation < 0.0f)
-            _penetrating.push_back(static_cast<int>(i));
-    for (int iteration = 0; iteration < kCorrectionIterations && !_penetrating.empty();
-         ++iteration) {
-        bool penetrating = false;
-        for (std::size_t k = 0; k < _penetrating.size(); ++k) {
-            if (k + kAhead < _penetrating.size()) {
-                const PairRecord& next = _newPairs[_penetrating[k + kAhead]];
-                Prefetch(&_proxies[next.a]);
-                Prefetch(&_proxies[next.b]);
+void World::GatherCorrection() {
+    _fixBodies.clear();
+    _fixShapes.clear();
+    _fixPairs.clear();
+    _proxyLocal.resize(_proxies.size(), -1);
+    _bodyLocal.resize(_bodies.size(), -1);
+    auto shapeOf = [this](int proxy) {
+        int& local = _proxyLocal[proxy];
+        if (local >= 0) return local;
+        const Proxy& p = _proxies[proxy];
+        int body = -1;
+        if (Movable(p.body)) {
+            int& lb = _bodyLocal[p.body->_index];
+            if (lb < 0) {
+                lb = static_cast<int>(_fixBodies.size());
+                Rigidbody& rb = *p.body;
+                _fixBodies.push_back(
+                    {&rb, rb._stepPosition, rb._velocity, FreeAxes(rb), InverseMass(&rb), false});
             }
-            const PairRecord& rec = _newPairs[_penetrating[k]];
-            const Proxy& a = _proxies[rec.a];
-            const Proxy& b = _proxies[rec.b];
-            float wa = InverseMass(a.body), wb = InverseMass(b.body);
+            body = lb;
+        }
+        local = static_cast<int>(_fixShapes.size());
+        _fixShapes.push_back({p.shape, p.bodyOffset, body});
+        return local;
+    };
+    const std::size_t count = _newPairs.size();
+    const bool prefetch = count > 256;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (prefetch) {
+            if (i + 2 * kAhead < count) {
+                Prefetch(&_proxies[_newPairs[i + 2 * kAhead].a]);
+                Prefetch(&_proxies[_newPairs[i + 2 * kAhead].b]);
+            }
+            if (i + kAhead < count) {
+                Prefetch(_proxies[_newPairs[i + kAhead].a].body, 128);
+                Prefetch(_proxies[_newPairs[i + kAhead].b].body, 128);
+            }
+        }
+        const PairRecord& rec = _newPairs[i];
+        if (rec.trigger) continue;
+        bool ma = Movable(_proxies[rec.a].body), mb = Movable(_proxies[rec.b].body);
+        if (!ma && !mb) continue;
+        int a = shapeOf(rec.a);
+        int b = shapeOf(rec.b);
+        _fixPairs.push_back({a, b, rec.contact.separation < 0.0f, ma != mb});
+    }
+}
+
+void World::Correct() {
+    // The pairs, their shapes and bodies are copied side by side first: the iterations below
+    // then stay in a small array instead of reaching across the heap for every contact.
+    GatherCorrection();
+    auto place = [this](FixShape& s) {
+        if (s.body >= 0) s.shape.MoveCenterTo(_fixBodies[s.body].position + s.offset);
+    };
+    auto translate = [this](FixBody& body, const Vector3& delta) {
+        if (IsZero(delta)) return;
+        body.position += delta;
+        body.moved = true;
+    };
+    bool anyPenetrating = false;
+    for (const FixPair& pair : _fixPairs) anyPenetrating |= pair.penetrating;
+    // Only pairs found interpenetrating are iterated; the final pass below covers the rest.
+    for (int iteration = 0; iteration < kCorrectionIterations && anyPenetrating; ++iteration) {
+        bool penetrating = false;
+        for (const FixPair& pair : _fixPairs) {
+            if (!pair.penetrating) continue;
+            FixShape& a = _fixShapes[pair.a];
+            FixShape& b = _fixShapes[pair.b];
+            FixBody* ba = a.body >= 0 ? &_fixBodies[a.body] : nullptr;
+            FixBody* bb = b.body >= 0 ? &_fixBodies[b.body] : nullptr;
+            float wa = ba ? ba->inverseMass : 0.0f, wb = bb ? bb->inverseMass : 0.0f;
             if (wa + wb == 0.0f) continue;
+            place(a);
+            place(b);
             ContactResult r;
             if (!Collide(a.shape, b.shape, 0.0f, r) || r.separation >= 0.0f) continue;
             penetrating = true;
             Vector3 push = r.normal * -r.separation;
             if (wb == 0.0f) {
-                TranslateBody(*a.body, Vector3::Scale(push, FreeAxes(*a.body)));
-                Vector3& v = a.body->_velocity;
+                translate(*ba, Vector3::Scale(push, ba->free));
+                Vector3& v = ba->velocity;
                 float into = Vector3::Dot(v, r.normal);
                 if (into < 0.0f) v -= r.normal * into;
             } else if (wa == 0.0f) {
-                TranslateBody(*b.body, Vector3::Scale(-push, FreeAxes(*b.body)));
-                Vector3& v = b.body->_velocity;
+                translate(*bb, Vector3::Scale(-push, bb->free));
+                Vector3& v = bb->velocity;
                 float into = Vector3::Dot(v, -r.normal);
                 if (into < 0.0f) v += r.normal * into;
             } else {
                 float sum = wa + wb;
-                TranslateBody(*a.body, Vector3::Scale(push * (wa / sum), FreeAxes(*a.body)));
-                TranslateBody(*b.body, Vector3::Scale(push * (-wb / sum), FreeAxes(*b.body)));
+                translate(*ba, Vector3::Scale(push * (wa / sum), ba->free));
+                translate(*bb, Vector3::Scale(push * (-wb / sum), bb->free));
             }
         }
         if (!penetrating) break;
     }
     // Static and kinematic colliders win: nothing is left inside one.
-    for (std::size_t i = 0; i < _newPairs.size(); ++i) {
-        if (i + kAhead < _newPairs.size()) {
-            Prefetch(&_proxies[_newPairs[i + kAhead].a]);
-            Prefetch(&_proxies[_newPairs[i + kAhead].b]);
-        }
-        const PairRecord& rec = _newPairs[i];
-        if (rec.trigger) continue;
-        const Proxy& a = _proxies[rec.a];
-        const Proxy& b = _proxies[rec.b];
-        bool ma = Movable(a.body), mb = Movable(b.body);
-        if (ma == mb) continue;
+    for (const FixPair& pair : _fixPairs) {
+        if (!pair.oneMovable) continue;
+        FixShape& a = _fixShapes[pair.a];
+        FixShape& b = _fixShapes[pair.b];
+        place(a);
+        place(b);
         ContactResult r;
         if (!Collide(a.shape, b.shape, 0.0f, r) || r.separation >= 0.0f) continue;
         Vector3 push = r.normal * -r.separation;
-        if (ma) {
-            TranslateBody(*a.body, Vector3::Scale(push, FreeAxes(*a.body)));
+        if (a.body >= 0) {
+            FixBody& body = _fixBodies[a.body];
+            translate(body, Vector3::Scale(push, body.free));
         } else {
-            TranslateBody(*b.body, Vector3::Scale(-push, FreeAxes(*b.body)));
+            FixBody& body = _fixBodies[b.body];
+            translate(body, Vector3::Scale(-push, body.free));
         }
+    }
+    // Back to the bodies and their shapes; the scratch maps are left clean.
+    for (const FixBody& body : _fixBodies) {
+        Rigidbody& rb = *body.body;
+        rb._velocity = body.velocity;
+        if (body.moved) PlaceBody(rb, body.position);
+        _bodyLocal[rb._index] = -1;
+    }
+    for (const PairRecord& rec : _newPairs) {
+        _proxyLocal[rec.a] = -1;
+        _proxyLocal[rec.b] = -1;
     }
 }
 
@@ -681,8 +784,8 @@ void World::BuildEvents() {
     auto exitOf = [this](const PairRecord& rec) {
         const Proxy& a = _proxies[rec.a];
         const Proxy& b = _proxies[rec.b];
-        _events.push_back(
-            {EventKind::Exit, rec.trigger, -1, a.collider, b.collider, a.body, b.body});
+        _events.push_back({EventKind::Exit, rec.trigger, -1, a.collider, b.collider, a.body, b.body,
+                           a.listens, b.listens});
     };
     std::size_t i = 0, j = 0;
     while (i < _pairs.size() || j < _newPairs.size()) {
@@ -703,18 +806,18 @@ void World::BuildEvents() {
             ++i;
         } else if (newFirst) {
             _events.push_back({EventKind::Enter, _newPairs[j].trigger, static_cast<int>(j), nullptr,
-                               nullptr, nullptr, nullptr});
+                               nullptr, nullptr, nullptr, 0u, 0u});
             ++j;
         } else {
             if (_pairs[i].trigger == _newPairs[j].trigger) {
                 _newPairs[j].announced = true;
                 _events.push_back({EventKind::Stay, _newPairs[j].trigger, static_cast<int>(j),
-                                   nullptr, nullptr, nullptr, nullptr});
+                                   nullptr, nullptr, nullptr, nullptr, 0u, 0u});
             } else {
                 if (Alive(_pairs[i].a, _pairs[i].genA) && Alive(_pairs[i].b, _pairs[i].genB))
                     exitOf(_pairs[i]);
                 _events.push_back({EventKind::Enter, _newPairs[j].trigger, static_cast<int>(j),
-                                   nullptr, nullptr, nullptr, nullptr});
+                                   nullptr, nullptr, nullptr, nullptr, 0u, 0u});
             }
             ++i;
             ++j;
@@ -723,12 +826,24 @@ void World::BuildEvents() {
     std::swap(_pairs, _newPairs);
 }
 
+unsigned World::ListenMask(EventKind kind, bool trigger) {
+    switch (kind) {
+        case EventKind::Enter:
+            return trigger ? kHasTriggerEnter : kHasCollisionEnter;
+        case EventKind::Stay:
+            return trigger ? kHasTriggerStay : kHasCollisionStay;
+        case EventKind::Exit:
+            break;
+    }
+    return trigger ? kHasTriggerExit : kHasCollisionExit;
+}
+
 void World::Dispatch() {
     ++_dispatchDepth;
     for (std::size_t k = 0; k < _events.size(); ++k) {
         const Event e = _events[k];
         if (e.kind == EventKind::Exit) {
-            Send(e.kind, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr);
+            Send(e.kind, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr, e.listensA, e.listensB);
         } else {
             PairRecord& rec = _pairs[e.pair];
             if (rec.dead || !Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) continue;
@@ -736,7 +851,8 @@ void World::Dispatch() {
             const Proxy& a = _proxies[rec.a];
             const Proxy& b = _proxies[rec.b];
             ContactResult contact = rec.contact;
-            Send(e.kind, rec.trigger, *a.collider, *b.collider, a.body, b.body, &contact);
+            Send(e.kind, rec.trigger, *a.collider, *b.collider, a.body, b.body, &contact, a.listens,
+                 b.listens);
         }
         FlushPendingExits();
     }
@@ -751,7 +867,8 @@ void World::EndContactsOf(int index) {
         if (!rec.announced) return;  // its enter never went out
         const Proxy& a = _proxies[rec.a];
         const Proxy& b = _proxies[rec.b];
-        _pendingExits.push_back({a.collider, b.collider, a.body, b.body, rec.trigger});
+        _pendingExits.push_back(
+            {a.collider, b.collider, a.body, b.body, rec.trigger, a.listens, b.listens});
     };
     const PairLinks& links = _links[index];
     for (int i = links.firstPair; i >= 0 && i < links.firstPair + links.pairCountA; ++i)
@@ -766,7 +883,8 @@ void World::FlushPendingExits() {
     ++_dispatchDepth;
     for (std::size_t i = 0; i < _pendingExits.size(); ++i) {
         const PendingExit e = _pendingExits[i];
-        Send(EventKind::Exit, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr);
+        Send(EventKind::Exit, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr, e.listensA,
+             e.listensB);
     }
     _pendingExits.clear();
     --_dispatchDepth;
@@ -788,18 +906,22 @@ Vector3 SurfacePoint(const Collider& owner, const Vector3& point, unsigned faceA
 }  // namespace
 
 void World::Send(EventKind kind, bool trigger, Collider& a, Collider& b, Rigidbody* bodyA,
-                 Rigidbody* bodyB, const ContactResult* contact) {
+                 Rigidbody* bodyB, const ContactResult* contact, unsigned listensA,
+                 unsigned listensB) {
     // Trigger callbacks receive no contact point.
     if (trigger) contact = nullptr;
-    SendSide(kind, trigger, a, b, bodyA, bodyB, contact, true);
-    SendSide(kind, trigger, b, a, bodyB, bodyA, contact, false);
+    // A side whose objects have no listener is skipped without reaching for them, unless a
+    // component was added since the flags were read (also by the other side's callback).
+    const unsigned mask = ListenMask(kind, trigger);
+    if ((listensA & mask) || GameObject::attachCount() != _listenCount)
+        SendSide(kind, trigger, a, b, bodyA, bodyB, contact, true);
+    if ((listensB & mask) || GameObject::attachCount() != _listenCount)
+        SendSide(kind, trigger, b, a, bodyB, bodyA, contact, false);
 }
 
 namespace {
 bool Listens(const GameObject& object, unsigned listens) {
-    for (const auto& component : object.components())
-        if (component->callbackFlags() & listens) return true;
-    return false;
+    return (object.componentCallbacks() & listens) != 0;
 }
 }  // namespace
 
@@ -811,9 +933,7 @@ void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& oth
         // A deactivated or destroyed side hears nothing; its body's object may still.
         if (!selfBody || &selfBody->gameObject() == &object) return;
     }
-    const bool stay = kind == EventKind::Stay;
-    const unsigned listens = trigger ? (stay ? kHasTriggerStay : kHasTriggerCallbacks)
-                                     : (stay ? kHasCollisionStay : kHasCollisionCallbacks);
+    const unsigned listens = ListenMask(kind, trigger);
     GameObject* bodyObject =
         selfBody && &selfBody->gameObject() != &object ? &selfBody->gameObject() : nullptr;
     // Nobody to tell: skip building the contact (its surface point is the costly part).

@@ -34,12 +34,14 @@ struct Proxy {
     bool hasIgnores = false;
     bool alive = false;
     std::uint32_t generation = 0;
+    unsigned listens = 0;  // componentCallbacks() of its object and its body's, or'ed
 
     // Which final collider class `collider` is, so the per-step check reads its values directly.
     enum class Kind : std::uint8_t { Other, Box, Sphere } kind = Kind::Other;
 
     Collider* collider = nullptr;  // valid while registered (colliders leave in OnDisable)
     GameObject* object = nullptr;
+    GameObject* bodyObject = nullptr;  // the body's object when it is another one
     Transform* transform = nullptr;
     std::uint64_t stamp = 0;
     Vector3 paramA, paramB;
@@ -75,7 +77,8 @@ public:
     void Forget(Collider& collider);  // no callbacks (destructor path)
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
-    void ForgetBody(Rigidbody& body);  // destructor path
+    void ForgetBody(Rigidbody& body);     // destructor path
+    void QueueRotation(Rigidbody& body);  // a MoveRotation target waits for the step
     bool IsRegistered(const Collider& collider) const;
     bool IsRegistered(const Rigidbody& body) const;
     Rigidbody* BodyOf(const Collider& collider) const;
@@ -100,8 +103,10 @@ public:
 
     World();
 
-private:
     enum class EventKind : std::uint8_t { Exit, Enter, Stay };
+
+private:
+    static unsigned ListenMask(EventKind kind, bool trigger);
     struct Event {
         EventKind kind;
         bool trigger;
@@ -110,6 +115,7 @@ private:
         Collider* b;
         Rigidbody* bodyA;
         Rigidbody* bodyB;
+        unsigned listensA, listensB;  // exit: the sides' Proxy::listens
     };
     struct PendingExit {
         Collider* a;
@@ -117,6 +123,7 @@ private:
         Rigidbody* bodyA;
         Rigidbody* bodyB;
         bool trigger;
+        unsigned listensA, listensB;
     };
 
     std::uint64_t _epoch = 1;
@@ -126,6 +133,7 @@ private:
     std::vector<int> _freeProxies;
     std::vector<Rigidbody*> _bodies;
     std::vector<Transform*> _bodyTransforms;  // beside _bodies while they are sorted
+    std::vector<Rigidbody*> _rotating;        // registered bodies with a rotation target
     bool _bodiesSorted = true;
     std::vector<int> _dynamicOrder;  // dynamic proxies by collider id
     bool _dynamicDirty = true;
@@ -143,8 +151,33 @@ private:
     std::vector<PendingExit> _pendingExits;
     std::vector<std::pair<std::uint64_t, const SpatialGrid::Item*>> _candidates;
     std::vector<int> _subCandidates;
-    std::vector<int> _penetrating;
+    // Contact correction works on copies (see Correct).
+    struct FixBody {
+        Rigidbody* body;
+        Vector3 position;
+        Vector3 velocity;
+        Vector3 free;
+        float inverseMass;
+        bool moved;
+    };
+    struct FixShape {
+        WorldShape shape;
+        Vector3 offset;  // from the body position
+        int body;        // into _fixBodies; -1 when it does not move
+    };
+    struct FixPair {
+        int a, b;  // into _fixShapes
+        bool penetrating;
+        bool oneMovable;
+    };
+    std::vector<FixBody> _fixBodies;
+    std::vector<FixShape> _fixShapes;
+    std::vector<FixPair> _fixPairs;
+    std::vector<int> _proxyLocal;  // proxy -> _fixShapes, -1 outside Correct
+    std::vector<int> _bodyLocal;   // body index -> _fixBodies, -1 outside Correct
     std::vector<std::unique_ptr<Collision>> _collisionPool;  // one per dispatch depth
+    std::uint64_t _listenCount =
+        0;  // GameObject::attachCount() when the proxies' listens were read
     int _dispatchDepth = 0;
     bool _flushing = false;
 
@@ -156,9 +189,12 @@ private:
     void Relink(int proxy);
     void RelinkSubtree(Transform& root);
     bool Unchanged(const Proxy& p) const;
+    static unsigned ListensOf(const Proxy& p);
     void RefreshProxy(int index);
     void RefreshAll();
     void SortBodies();
+    void ApplyRotations();
+    void Unqueue(Rigidbody& body);
     void RebuildDynamicOrder();
     void RebuildStaticGrid();
     void UpdateActiveLayers();
@@ -170,6 +206,8 @@ private:
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);
+    void PlaceBody(Rigidbody& body, const Vector3& stepPosition);
+    void GatherCorrection();
     void Detect();
     void Correct();
     void WriteBack();
@@ -177,8 +215,9 @@ private:
     void Dispatch();
     void EndContactsOf(int proxy);
     void FlushPendingExits();
+    // `listensA`/`listensB`: the sides' Proxy::listens, read at `_listenCount`.
     void Send(EventKind kind, bool trigger, Collider& a, Collider& b, Rigidbody* bodyA,
-              Rigidbody* bodyB, const ContactResult* contact);
+              Rigidbody* bodyB, const ContactResult* contact, unsigned listensA, unsigned listensB);
     void SendSide(EventKind kind, bool trigger, Collider& self, Collider& other,
                   Rigidbody* selfBody, Rigidbody* otherBody, const ContactResult* contact,
                   bool selfIsA);

@@ -42,7 +42,9 @@ void Rigidbody::MovePosition(const Vector3& target) {
 
 void Rigidbody::MoveRotation(const Quaternion& target) {
     _rotationTarget = target;
+    if (_hasRotationTarget) return;
     _hasRotationTarget = true;
+    World::Get().QueueRotation(*this);
 }
 
 void Rigidbody::OnEnable() {

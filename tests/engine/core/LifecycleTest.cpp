@@ -266,6 +266,10 @@ struct Senses : Engine::Component {
     void OnTriggerExit(Engine::Collider&) override {}
     void Update() override {}
 };
+struct Meets : Engine::Component {
+    void OnCollisionEnter(const Engine::Collision&) override {}
+    void OnTriggerEnter(Engine::Collider&) override {}
+};
 
 TEST(CallbackFlagsTest, TypesDeclareWhatTheyOverride) {
     using namespace Engine;
@@ -273,8 +277,15 @@ TEST(CallbackFlagsTest, TypesDeclareWhatTheyOverride) {
     auto* go = GameObject::Create("flags");
     EXPECT_EQ(go->AddComponent<Plain>()->callbackFlags(), 0u);
     EXPECT_EQ(go->AddComponent<Bumps>()->callbackFlags(), unsigned{kHasCollisionStay});
-    EXPECT_EQ(go->AddComponent<Senses>()->callbackFlags(),
-              unsigned{kHasTriggerCallbacks | kHasUpdate});
+    EXPECT_EQ(go->AddComponent<Senses>()->callbackFlags(), unsigned{kHasTriggerExit | kHasUpdate});
+    auto* meets = go->AddComponent<Meets>();
+    EXPECT_EQ(meets->callbackFlags(), unsigned{kHasCollisionEnter | kHasTriggerEnter});
+    // The object knows the union, so a dispatcher can skip it without walking the list.
+    EXPECT_EQ(go->componentCallbacks(), unsigned{kHasCollisionStay | kHasTriggerExit | kHasUpdate |
+                                                 kHasCollisionEnter | kHasTriggerEnter});
+    Destroy(meets);
+    runtime.Frame();
+    EXPECT_EQ(go->componentCallbacks(), unsigned{kHasCollisionStay | kHasTriggerExit | kHasUpdate});
 }
 
 }  // namespace

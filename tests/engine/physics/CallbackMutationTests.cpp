@@ -122,5 +122,38 @@ TEST_F(CallbackMutation, TriggerCallbacksMayDestroyAndReparentWithoutBreakingThe
     EXPECT_NE(std::find(got.begin(), got.end(), "volume:TriggerStay:u3"), got.end());
 }
 
+// Sides without listeners are skipped from cached flags; a listener added by a callback must
+// still hear what comes after it in the same step, on the same pair and on later ones.
+TEST_F(CallbackMutation, AListenerAddedInsideACallbackHearsTheRestOfTheStep) {
+    BoxCollider* a = Box("a", {0, 0, 0});
+    BoxCollider* b = Box("b", {0, 0, 1});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0.5f});
+    Recorder* unitLog = Record(unit);
+    unitLog->onCollisionEnter = [&](const Collision& c) {
+        if (c.gameObject->name() != "a") return;
+        Record(a);
+        Record(b);
+    };
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:a", "a:CollisionEnter:unit",
+                              "unit:CollisionEnter:b", "b:CollisionEnter:unit"}));
+}
+
+struct HearsExits : Component {
+    int exits = 0;
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+TEST_F(CallbackMutation, AnExitOnlyListenerHearsTheExit) {
+    Box("tile", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    auto* ears = unit->gameObject().AddComponent<HearsExits>();
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(ears->exits, 0);
+    unit->transform().SetPosition({-3, 0, 0});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(ears->exits, 1);
+}
+
 }  // namespace
 }  // namespace Engine::PhysicsTests

@@ -104,6 +104,25 @@ TEST_F(Motion, AUnitPlacedInsideABoxLeavesItInOneStep) {
     EXPECT_NEAR(w->transform().position().x, 1.25f, 1e-4f);  // out through the nearest face
 }
 
+// A rotation target waits for the step; a body disabled meanwhile keeps it for when it comes
+// back, and a destroyed one takes it along.
+TEST_F(Motion, MoveRotationArrivesAtTheStepOfAnEnabledBody) {
+    Rigidbody* turning = Unit("turning", {0, 0, 0})->GetComponent<Rigidbody>();
+    Rigidbody* paused = Unit("paused", {5, 0, 0})->GetComponent<Rigidbody>();
+    Rigidbody* doomed = Unit("doomed", {10, 0, 0})->GetComponent<Rigidbody>();
+    Quaternion target = Quaternion::Euler(0.0f, 90.0f, 0.0f);
+    for (Rigidbody* body : {turning, paused, doomed}) body->MoveRotation(target);
+    EXPECT_GT(Quaternion::Angle(turning->rotation(), target), 1.0f);  // not yet
+    paused->SetEnabled(false);
+    DestroyImmediate(&doomed->gameObject());
+    Physics::Simulate(0.02f);
+    EXPECT_LT(Quaternion::Angle(turning->rotation(), target), 1e-3f);
+    EXPECT_GT(Quaternion::Angle(paused->rotation(), target), 1.0f);
+    paused->SetEnabled(true);
+    Physics::Simulate(0.02f);
+    EXPECT_LT(Quaternion::Angle(paused->rotation(), target), 1e-3f);
+}
+
 TEST_F(Motion, DynamicBodiesPushEachOtherApartByMass) {
     SphereCollider* a = Unit("a", {0, 0, 0}, 0.5f);
     SphereCollider* b = Unit("b", {0.6f, 0, 0}, 0.5f);
