@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -8,46 +9,51 @@
 
 namespace Engine::PhysicsDetail {
 
-// A uniform grid of AABBs, rebuilt in one pass (a counting sort of the items into cells, reusing
-// its buffers). Over a compact region the cells are a dense array in x-y-z order, so neighbours
-// in space are neighbours in memory; over a sparse one they are hashed. Query() visits every
-// item overlapping a box exactly once. Items spanning too many cells sit in a side list that
-// every query visits; so do all items of a grid of very few.
-class SpatialGrid {
+// What the static grid holds: an item carries what the narrow phase needs, so that a visit in
+// space order reads memory in space order too.
+struct GridItem {
+    Aabb box;
+    WorldShape shape;
+    const void* owner = nullptr;  // the caller's body (items of one owner never pair)
+    std::uint64_t key = 0;        // the caller's sort key
+    int id = 0;                   // the caller's index
+    int layer = 0;
+    std::uint32_t generation = 0;
+    bool trigger = false;
+    bool hasIgnores = false;
+    bool movable = false;
+};
+
+// A uniform grid of AABBs (any item type with a `box`), rebuilt in one pass: a counting sort of
+// the items into cells, reusing its buffers. Over a compact region the cells are a dense array
+// in x-y-z order, so neighbours in space are neighbours in memory; over a sparse one they are
+// hashed. Query() visits every item overlapping a box exactly once. Items spanning too many
+// cells sit in a side list that every query visits; so do all items of a grid of very few.
+template <class T>
+class CellGrid {
 public:
-    // An item carries what the narrow phase needs, so that a visit in space order reads memory
-    // in space order too.
-    struct Item {
-        Aabb box;
-        WorldShape shape;
-        const void* owner = nullptr;  // the caller's body (items of one owner never pair)
-        std::uint64_t key = 0;        // the caller's sort key
-        int id = 0;                   // the caller's index
-        int layer = 0;
-        std::uint32_t generation = 0;
-        bool trigger = false;
-        bool hasIgnores = false;
-        bool movable = false;
-        // Set by Build: the cell range, and whether the item is in the side list.
-        int x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-        bool oversized = false;
-    };
+    using Item = T;
 
     void SetCellSize(float size);
     float cellSize() const { return _cellSize; }
 
-    void Build(const std::vector<Item>& items);
+    void Build(const std::vector<T>& items);
     // Takes the items' storage (the caller gets a spare buffer back to refill).
-    void Build(std::vector<Item>&& items);
+    void Build(std::vector<T>&& items);
+    // Sorts the items it holds again, after the caller moved them (see mutableItems). An order
+    // close to the last one costs little more than a copy.
+    void Rebuild() { BuildSorted(); }
     void Clear();
 
-    // fn(const Item&) for every item whose box overlaps `box`, each once, in a fixed order for
-    // the same input.
+    // fn(const T&) for every item whose box overlaps `box`, each once, in a fixed order for the
+    // same input.
     template <class Fn>
     void Query(const Aabb& box, Fn&& fn) const;
 
     // Items sorted by their first cell: a spatially coherent order.
-    const std::vector<Item>& items() const { return _items; }
+    const std::vector<T>& items() const { return _items; }
+    // For editing items in place between builds; queries need a Rebuild first.
+    std::vector<T>& mutableItems() { return _items; }
 
     std::size_t size() const { return _items.size(); }
     bool dense() const { return _dense; }
@@ -63,10 +69,19 @@ private:
         Aabb box;
         int x0, y0, z0;
     };
+    struct Range {
+        int x0, y0, z0, x1, y1, z1;
+        bool oversized;
+    };
 
     void BuildSorted();
 
-    int Cell(float v, int axis) const;
+    int Cell(float v, int axis) const {
+        float c = std::floor((v - _origin[axis]) * _inverseCell);
+        if (!(c > -kMaxCell)) return static_cast<int>(-kMaxCell);  // also NaN
+        if (c > kMaxCell) return static_cast<int>(kMaxCell);
+        return static_cast<int>(c);
+    }
     std::uint32_t Bucket(int x, int y, int z) const {
         if (_dense) return static_cast<std::uint32_t>((z * _ny + y) * _nx + x);
         std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
@@ -75,24 +90,35 @@ private:
         return h & _mask;
     }
 
+    // An item over more cells than this is tested against every query instead.
+    static constexpr long long kMaxCellsPerItem = 64;
+    static constexpr float kMaxCell = 1.0e9f;
+    // So few items are cheaper to test one by one than to sort into cells.
+    static constexpr std::size_t kLinearItems = 16;
+
     float _cellSize = 1.0f;
     float _inverseCell = 1.0f;
     Vector3 _origin;
     bool _dense = false;
     int _nx = 0, _ny = 0, _nz = 0;
     std::uint32_t _mask = 0;
-    std::vector<Item> _items;
+    std::vector<T> _items;
     std::vector<Probe> _probes;  // beside _items
+    std::vector<Range> _ranges;  // beside the items while they are sorted
+    std::vector<Range> _sortedRanges;
     std::vector<Entry> _entries;
     std::vector<std::uint32_t> _bucketStart;  // bucket count + 1 values
     std::vector<std::uint32_t> _cursor;
     std::vector<int> _oversized;
-    std::vector<Item> _sorted;
+    std::vector<T> _sorted;
     std::vector<std::uint32_t> _primary;
 };
 
+using SpatialGrid = CellGrid<GridItem>;
+
+template <class T>
 template <class Fn>
-void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
+void CellGrid<T>::Query(const Aabb& box, Fn&& fn) const {
     for (int index : _oversized)
         if (_items[index].box.Overlaps(box)) fn(_items[index]);
     if (_entries.empty()) return;
@@ -106,8 +132,8 @@ void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
     long long cells = static_cast<long long>(qx1 - qx0 + 1) * (qy1 - qy0 + 1) * (qz1 - qz0 + 1);
     if (cells > static_cast<long long>(_entries.size())) {
         // A query larger than the grid is cheaper as a plain scan.
-        for (const Item& item : _items)
-            if (!item.oversized && item.box.Overlaps(box)) fn(item);
+        for (std::size_t i = _oversized.size(); i < _items.size(); ++i)
+            if (_probes[i].box.Overlaps(box)) fn(_items[i]);
         return;
     }
     for (int z = qz0; z <= qz1; ++z)
@@ -125,6 +151,135 @@ void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
                     if (probe.box.Overlaps(box)) fn(_items[entry.item]);
                 }
             }
+}
+
+template <class T>
+void CellGrid<T>::SetCellSize(float size) {
+    _cellSize = size > 1e-4f ? size : 1e-4f;
+    _inverseCell = 1.0f / _cellSize;
+}
+
+template <class T>
+void CellGrid<T>::Clear() {
+    _items.clear();
+    _probes.clear();
+    _entries.clear();
+    _oversized.clear();
+}
+
+template <class T>
+void CellGrid<T>::Build(const std::vector<T>& items) {
+    _items.assign(items.begin(), items.end());
+    BuildSorted();
+}
+
+template <class T>
+void CellGrid<T>::Build(std::vector<T>&& items) {
+    _items.swap(items);
+    BuildSorted();
+    items.swap(_sorted);
+    items.clear();
+}
+
+template <class T>
+void CellGrid<T>::BuildSorted() {
+    _oversized.clear();
+    _entries.clear();
+    _probes.clear();
+    if (_items.empty()) return;
+    if (_items.size() <= kLinearItems) {
+        // All in the side list; its boxes are the probes of the plain scan.
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            _oversized.push_back(static_cast<int>(i));
+            _probes.push_back({_items[i].box, 0, 0, 0});
+        }
+        return;
+    }
+
+    // The origin at the low corner of the items, so the cell boundaries fall where the items
+    // are least likely to straddle them.
+    _origin = _items.front().box.min;
+    for (const T& item : _items) _origin = Vector3::Min(_origin, item.box.min);
+
+    std::size_t entryCount = 0;
+    int nx = 1, ny = 1, nz = 1;
+    _ranges.resize(_items.size());
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Aabb& box = _items[i].box;
+        Range& r = _ranges[i];
+        r.x0 = Cell(box.min.x, 0), r.y0 = Cell(box.min.y, 1), r.z0 = Cell(box.min.z, 2);
+        r.x1 = Cell(box.max.x, 0), r.y1 = Cell(box.max.y, 1), r.z1 = Cell(box.max.z, 2);
+        long long cells =
+            static_cast<long long>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) * (r.z1 - r.z0 + 1);
+        r.oversized = cells > kMaxCellsPerItem;
+        if (r.oversized) continue;
+        entryCount += static_cast<std::size_t>(cells);
+        nx = std::max(nx, r.x1 + 1), ny = std::max(ny, r.y1 + 1), nz = std::max(nz, r.z1 + 1);
+    }
+
+    double denseCells = static_cast<double>(nx) * ny * nz;
+    _dense = denseCells <= 4.0 * static_cast<double>(entryCount) + 4096.0;
+    std::uint32_t buckets;
+    if (_dense) {
+        _nx = nx, _ny = ny, _nz = nz;
+        buckets = static_cast<std::uint32_t>(denseCells);
+    } else {
+        buckets = 16;
+        while (buckets < entryCount * 2) buckets <<= 1;
+        _mask = buckets - 1;
+    }
+    _bucketStart.assign(buckets + 1, 0);
+    _entries.resize(entryCount);
+
+    // Items in the order of their first cell (oversized ones first), so neighbours in space are
+    // neighbours in memory.
+    _primary.resize(_items.size());
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Range& r = _ranges[i];
+        _primary[i] = r.oversized ? 0 : Bucket(r.x0, r.y0, r.z0) + 1;
+        ++_bucketStart[_primary[i]];
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t b = 0; b <= buckets; ++b) {
+        std::uint32_t c = _bucketStart[b];
+        _bucketStart[b] = sum;
+        sum += c;
+    }
+    _sorted.resize(_items.size());
+    _sortedRanges.resize(_items.size());
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        std::uint32_t to = _bucketStart[_primary[i]]++;
+        _sorted[to] = _items[i];
+        _sortedRanges[to] = _ranges[i];
+    }
+    _items.swap(_sorted);
+    _ranges.swap(_sortedRanges);
+    for (std::size_t i = 0; i < _items.size() && _ranges[i].oversized; ++i)
+        _oversized.push_back(static_cast<int>(i));
+    _probes.resize(_items.size());
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Range& r = _ranges[i];
+        _probes[i] = {_items[i].box, r.x0, r.y0, r.z0};
+    }
+    _bucketStart.assign(buckets + 1, 0);
+
+    // Counting sort: count per bucket, prefix sums, then place in item order.
+    for (const Range& r : _ranges) {
+        if (r.oversized) continue;
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x) ++_bucketStart[Bucket(x, y, z) + 1];
+    }
+    for (std::uint32_t b = 0; b < buckets; ++b) _bucketStart[b + 1] += _bucketStart[b];
+    _cursor.assign(_bucketStart.begin(), _bucketStart.end() - 1);
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Range& r = _ranges[i];
+        if (r.oversized) continue;
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x)
+                    _entries[_cursor[Bucket(x, y, z)]++] = {static_cast<int>(i), x, y, z};
+    }
 }
 
 }  // namespace Engine::PhysicsDetail

@@ -76,7 +76,7 @@ World& World::Get() {
 World::World() {
     layerCollides.fill(0xffffffffu);
     _staticGrid.SetCellSize(2.0f);
-    _dynamicGrid.SetCellSize(1.0f);
+    _movers.SetCellSize(1.0f);
 }
 
 // --- Registration ----------------------------------------------------------------------------
@@ -136,7 +136,7 @@ void World::Register(Collider& c) {
     p.stamp = p.transform->changeStamp() - 1;  // force the first shape computation
     RefreshProxy(index);
     _staticDirty = true;
-    _dynamicDirty = true;
+    _dynamicDirty = _moversDirty = true;
 }
 
 void World::Unregister(Collider& c) {
@@ -167,7 +167,7 @@ void World::Forget(Collider& c) {
     _freeProxies.push_back(index);
     c._proxy = -1;
     _staticDirty = true;
-    _dynamicDirty = true;
+    _dynamicDirty = _moversDirty = true;
 }
 
 void World::Register(Rigidbody& b) {
@@ -221,7 +221,7 @@ void World::Unregister(Rigidbody& b) {
         Relink(p);
     }
     _staticDirty = true;
-    _dynamicDirty = true;
+    _dynamicDirty = _moversDirty = true;
 }
 
 void World::ForgetBody(Rigidbody& b) {
@@ -238,7 +238,7 @@ void World::ForgetBody(Rigidbody& b) {
         _proxies[p].bodyObject = nullptr;
     }
     b._proxies.clear();
-    _staticDirty = _dynamicDirty = true;
+    _staticDirty = _dynamicDirty = _moversDirty = true;
 }
 
 void World::Relink(int index) {
@@ -254,7 +254,7 @@ void World::Relink(int index) {
     p.bodyObject = body && &body->gameObject() != p.object ? &body->gameObject() : nullptr;
     p.listens = ListensOf(p);
     _staticDirty = true;
-    _dynamicDirty = true;
+    _dynamicDirty = _moversDirty = true;
 }
 
 void World::RelinkSubtree(Transform& root) {
@@ -276,8 +276,8 @@ void World::Reset() {
     _events.clear();
     _pendingExits.clear();
     _staticGrid.Clear();
-    _dynamicGrid.Clear();
-    _staticDirty = _dynamicDirty = true;
+    _movers.Clear();
+    _staticDirty = _dynamicDirty = _moversDirty = true;
     _bodiesSorted = true;
 }
 
@@ -293,7 +293,11 @@ void World::RefreshProxy(int index) {
         p.trigger = trigger;
         p.hasIgnores = hasIgnores;
         p.layer = layer;
-        if (!p.body) _staticDirty = true;  // the static grid keeps copies of these
+        // The grids keep copies of these.
+        if (!p.body)
+            _staticDirty = true;
+        else
+            _moversDirty = true;
     }
     std::uint64_t stamp = p.transform->changeStamp();
     Vector3 a, b;
@@ -365,6 +369,7 @@ void World::SortBodies() {
         _bodyTransforms[i] = &_bodies[i]->transform();
     }
     _bodiesSorted = true;
+    _moversDirty = true;  // they name bodies by index
 }
 
 void World::RebuildDynamicOrder() {
@@ -375,6 +380,7 @@ void World::RebuildDynamicOrder() {
     std::sort(_dynamicOrder.begin(), _dynamicOrder.end(),
               [this](int x, int y) { return _proxies[x].id < _proxies[y].id; });
     _dynamicDirty = false;
+    _moversDirty = true;
 }
 
 void World::RebuildStaticGrid() {
@@ -406,7 +412,7 @@ void World::UpdateActiveLayers() {
         reached |= layerCollides[layer];
     }
     active |= reached;
-    if (active != _activeLayers) _staticDirty = true;
+    if (active != _activeLayers) _staticDirty = _moversDirty = true;
     _activeLayers = active;
 }
 
@@ -475,6 +481,10 @@ void World::MoveBodies(float dt) {
         Rigidbody* body = _bodies[k];
         body->_stepStart = body->_stepPosition = _bodyTransforms[k]->position();
         body->_moved = false;
+        if (body->isKinematic != body->_kinematicSeen) {
+            body->_kinematicSeen = body->isKinematic;
+            _moversDirty = true;
+        }
         for (int index : body->_proxies)
             _proxies[index].bodyOffset = _proxies[index].shape.center - body->_stepStart;
         Vector3 delta = Vector3::zero;
@@ -532,6 +542,7 @@ void World::ResolveAgainstStatics(Rigidbody& body) {
 
 SpatialGrid::Item World::ItemOf(const Proxy& p, int id) const {
     SpatialGrid::Item item;
+    item.box = p.aabb;
     item.shape = p.shape;
     item.owner = p.body;
     item.key = p.id;
@@ -544,65 +555,134 @@ SpatialGrid::Item World::ItemOf(const Proxy& p, int id) const {
     return item;
 }
 
-bool World::PairAllowed(const SpatialGrid::Item& a, int proxyA, const SpatialGrid::Item& b,
-                        int proxyB) const {
-    if (a.owner && a.owner == b.owner) return false;
-    if (!((layerCollides[a.layer] >> b.layer) & 1u)) return false;
-    if (a.hasIgnores && b.hasIgnores) return PairAllowed(_proxies[proxyA], _proxies[proxyB]);
-    return true;
+Mover World::MoverOf(const Proxy& p, int index, int rank) const {
+    Mover m;
+    m.box = p.aabb.Expanded(contactOffset);
+    if (p.shape.kind == ShapeKind::Sphere) {
+        m.center = p.shape.center;
+        m.radius = p.shape.radius;
+    }
+    m.id = p.id;
+    m.proxy = index;
+    m.rank = rank;
+    m.body = p.body->_index;
+    m.layer = static_cast<std::uint8_t>(p.layer);
+    m.trigger = p.trigger;
+    m.hasIgnores = p.hasIgnores;
+    m.movable = Movable(p.body);
+    return m;
+}
+
+void World::RefreshMovers() {
+    // In the movers' order, so the proxies are read at random but the movers in sequence; the
+    // reads do not depend on each other, and asking for them ahead overlaps their misses.
+    std::vector<Mover>& movers = _movers.mutableItems();
+    const std::size_t count = movers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) Prefetch(&_proxies[movers[i + 2 * kAhead].proxy], 64);
+        Mover& mover = movers[i];
+        const Proxy& p = _proxies[mover.proxy];
+        mover.box = p.aabb.Expanded(contactOffset);
+        if (p.shape.kind == ShapeKind::Sphere) {
+            mover.center = p.shape.center;
+            mover.radius = p.shape.radius;
+        } else {
+            mover.radius = -1.0f;
+        }
+    }
+}
+
+void World::GatherMovers() {
+    _moverScratch.clear();
+    double extent = 0.0;
+    for (std::size_t rank = 0; rank < _dynamicOrder.size(); ++rank) {
+        int index = _dynamicOrder[rank];
+        const Proxy& p = _proxies[index];
+        if (!Pairs(p.layer)) continue;
+        _moverScratch.push_back(MoverOf(p, index, static_cast<int>(rank)));
+        extent += MaxExtent(p.aabb);
+    }
+    if (!_moverScratch.empty())
+        _movers.SetCellSize(
+            std::clamp(static_cast<float>(2.0 * extent / _moverScratch.size()), 0.05f, 1000.0f));
+    _movers.Build(std::move(_moverScratch));
+    _moversDirty = false;
+    _moverOffset = contactOffset;
+}
+
+bool World::IgnoresAllow(int proxyA, int proxyB) const {
+    return PairAllowed(_proxies[proxyA], _proxies[proxyB]);
 }
 
 void World::Detect() {
     _found.clear();
-    _gridItems.clear();
-    double extent = 0.0;
-    for (std::size_t rank = 0; rank < _dynamicOrder.size(); ++rank) {
-        const Proxy& p = _proxies[_dynamicOrder[rank]];
-        if (!Pairs(p.layer)) continue;
-        _gridItems.push_back(ItemOf(p, static_cast<int>(rank)));
-        _gridItems.back().box = p.aabb.Expanded(contactOffset);
-        extent += MaxExtent(p.aabb);
+    if (_moversDirty || _moverOffset != contactOffset) {
+        GatherMovers();
+    } else {
+        RefreshMovers();
+        _movers.Rebuild();
     }
-    if (!_gridItems.empty())
-        _dynamicGrid.SetCellSize(
-            std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()), 0.05f, 1000.0f));
-    _dynamicGrid.Build(std::move(_gridItems));
+    const std::vector<Mover>& movers = _movers.items();
 
-    // Bodies are visited in space order, reading the grids' copies of their shapes (memory in
-    // space order); the pairs are put in key order afterwards.
-    for (const SpatialGrid::Item& self : _dynamicGrid.items()) {
-        int index = _dynamicOrder[self.id];
+    // The movers are visited in space order, reading the grids' items (memory in space order);
+    // the pairs are put in key order afterwards.
+    for (const Mover& self : movers) {
         _candidates.clear();
         _staticGrid.Query(self.box, [this](const SpatialGrid::Item& item) {
-            _candidates.emplace_back(item.key, &item);
+            _candidates.push_back({item.key, &item, nullptr});
         });
-        std::uint64_t selfId = self.key;
-        _dynamicGrid.Query(self.box, [this, selfId](const SpatialGrid::Item& item) {
-            if (item.key > selfId) _candidates.emplace_back(item.key, &item);
+        const std::uint64_t selfId = self.id;
+        _movers.Query(self.box, [this, selfId](const Mover& other) {
+            if (other.id > selfId) _candidates.push_back({other.id, nullptr, &other});
         });
+        if (_candidates.empty()) continue;
         if (_candidates.size() > 1)
             std::sort(_candidates.begin(), _candidates.end(),
-                      [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (const auto& [key, other] : _candidates) {
-            const SpatialGrid::Item& b = *other;
-            bool bDynamic = b.owner != nullptr;
-            int j = bDynamic ? _dynamicOrder[b.id] : b.id;
-            if (!PairAllowed(self, index, b, j)) continue;
-            bool trigger = self.trigger || b.trigger;
-            if (!trigger && !self.movable && !b.movable) continue;
+                      [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+        const WorldShape selfShape = self.radius >= 0.0f
+                                         ? WorldShape::Sphere(self.center, self.radius)
+                                         : _proxies[self.proxy].shape;
+        for (const Candidate& candidate : _candidates) {
+            int other;
+            bool otherTrigger, otherMovable, otherIgnores;
+            int otherLayer;
+            if (candidate.item) {
+                const SpatialGrid::Item& b = *candidate.item;
+                other = b.id, otherTrigger = b.trigger, otherMovable = b.movable;
+                otherIgnores = b.hasIgnores, otherLayer = b.layer;
+            } else {
+                const Mover& b = *candidate.mover;
+                if (b.body == self.body) continue;
+                other = b.proxy, otherTrigger = b.trigger, otherMovable = b.movable;
+                otherIgnores = b.hasIgnores, otherLayer = b.layer;
+            }
+            if (!LayersPair(self.layer, otherLayer)) continue;
+            if (self.hasIgnores && otherIgnores && !IgnoresAllow(self.proxy, other)) continue;
+            bool trigger = self.trigger || otherTrigger;
+            if (!trigger && !self.movable && !otherMovable) continue;
             ContactResult r;
-            if (!Collide(self.shape, b.shape, trigger ? 0.0f : contactOffset, r)) continue;
-            if (trigger && r.separation > 0.0f) continue;
+            bool touching;
+            const float margin = trigger ? 0.0f : contactOffset;
+            if (candidate.item) {
+                touching = Collide(selfShape, candidate.item->shape, margin, r);
+            } else {
+                const Mover& b = *candidate.mover;
+                touching =
+                    b.radius >= 0.0f
+                        ? Collide(selfShape, WorldShape::Sphere(b.center, b.radius), margin, r)
+                        : Collide(selfShape, _proxies[b.proxy].shape, margin, r);
+            }
+            if (!touching || (trigger && r.separation > 0.0f)) continue;
             PairRecord& rec = _found.emplace_back();
-            rec.idA = self.key;
-            rec.idB = b.key;
-            rec.a = index;
-            rec.b = j;
-            rec.genA = self.generation;
-            rec.genB = b.generation;
+            rec.idA = self.id;
+            rec.idB = candidate.key;
+            rec.a = self.proxy;
+            rec.b = other;
+            rec.genA = _proxies[self.proxy].generation;
+            rec.genB = candidate.item ? candidate.item->generation : _proxies[other].generation;
             rec.trigger = trigger;
             rec.contact = r;
-            rec.rankA = self.id;
+            rec.rankA = self.rank;
         }
     }
 

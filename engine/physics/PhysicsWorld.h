@@ -23,10 +23,10 @@ namespace Engine::PhysicsDetail {
 
 // A registered collider as the world sees it: its shape in world space, cached until the
 // transform's change stamp or the authored shape values change.
-struct Proxy {
-    // What the narrow phase reads first, together.
-    WorldShape shape;
+struct alignas(64) Proxy {
+    // What detection reads of a moving collider every step, in its first cache line.
     Aabb aabb;
+    WorldShape shape;
     Rigidbody* body = nullptr;
     std::uint64_t id = 0;
     int layer = 0;
@@ -46,6 +46,22 @@ struct Proxy {
     std::uint64_t stamp = 0;
     Vector3 paramA, paramB;
     Vector3 bodyOffset;  // shape centre minus body position, during a step
+};
+
+// A moving collider as detection sees it, kept in space order from step to step: what the
+// broad phase and a sphere's narrow phase read, in one cache line.
+struct Mover {
+    Aabb box;              // the shape's box grown by the contact offset
+    Vector3 center;        // a sphere's centre
+    float radius = -1.0f;  // a sphere's radius; < 0: the shape is read from the proxy
+    std::uint64_t id = 0;  // collider id
+    int proxy = -1;
+    int rank = 0;   // place in collider id order
+    int body = -1;  // body index: colliders of one body never pair
+    std::uint8_t layer = 0;
+    bool trigger = false;
+    bool hasIgnores = false;
+    bool movable = false;
 };
 
 // Where a proxy's contact records are; beside the proxies, so that relinking them each step
@@ -140,8 +156,14 @@ private:
     bool _staticDirty = true;
 
     SpatialGrid _staticGrid;
-    SpatialGrid _dynamicGrid;
     std::vector<SpatialGrid::Item> _gridItems;
+    // The moving colliders in the grid's space order of the last step: detection reads their
+    // proxies in that order and sorts them again, which costs little as few change cells in a
+    // step.
+    CellGrid<Mover> _movers;
+    std::vector<Mover> _moverScratch;
+    bool _moversDirty = true;   // which colliders move, or their flags, changed: gather again
+    float _moverOffset = 0.0f;  // the contact offset the boxes were grown by
 
     std::vector<PairRecord> _pairs;     // the contacts of the last step
     std::vector<PairRecord> _newPairs;  // being built
@@ -149,7 +171,12 @@ private:
     std::vector<std::uint32_t> _rankStart;
     std::vector<Event> _events;
     std::vector<PendingExit> _pendingExits;
-    std::vector<std::pair<std::uint64_t, const SpatialGrid::Item*>> _candidates;
+    struct Candidate {
+        std::uint64_t key;
+        const SpatialGrid::Item* item;  // a static collider, or
+        const Mover* mover;             // a moving one
+    };
+    std::vector<Candidate> _candidates;
     std::vector<int> _subCandidates;
     // Contact correction works on copies (see Correct).
     struct FixBody {
@@ -200,9 +227,12 @@ private:
     void UpdateActiveLayers();
     bool Pairs(int layer) const { return (_activeLayers >> layer) & 1u; }
     bool PairAllowed(const Proxy& a, const Proxy& b) const;
-    bool PairAllowed(const SpatialGrid::Item& a, int proxyA, const SpatialGrid::Item& b,
-                     int proxyB) const;
+    bool LayersPair(int a, int b) const { return (layerCollides[a] >> b) & 1u; }
+    bool IgnoresAllow(int proxyA, int proxyB) const;
     SpatialGrid::Item ItemOf(const Proxy& p, int id) const;
+    Mover MoverOf(const Proxy& p, int index, int rank) const;
+    void GatherMovers();
+    void RefreshMovers();
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);
