@@ -64,6 +64,8 @@ void Transform::SetLocalScale(const Vector3& value) {
 }
 
 Vector3 Transform::position() const {
+    // A root's world position is its local one exactly; no matrix needed.
+    if (!_parent) return _localPosition;
     UpdateWorld();
     return {_worldMatrix.m03, _worldMatrix.m13, _worldMatrix.m23};
 }
@@ -73,6 +75,7 @@ void Transform::SetPosition(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
+    if (!_parent) return _localRotation;
     UpdateWorld();
     return _worldRotation;
 }
