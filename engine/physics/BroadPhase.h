@@ -59,8 +59,9 @@ public:
     bool dense() const { return _dense; }
 
 private:
-    struct Entry {
-        int item;  // index into _items
+    // The cell of each entry, kept only when cells are hashed (to skip other cells' entries
+    // in a shared bucket).
+    struct EntryCell {
         int cx, cy, cz;
     };
     // What a query tests for every item it meets, apart from the items themselves: the tests
@@ -106,7 +107,8 @@ private:
     std::vector<Probe> _probes;  // beside _items
     std::vector<Range> _ranges;  // beside the items while they are sorted
     std::vector<Range> _sortedRanges;
-    std::vector<Entry> _entries;
+    std::vector<int> _entries;  // item indices, by bucket
+    std::vector<EntryCell> _entryCells;  // beside _entries, when hashed
     std::vector<std::uint32_t> _bucketStart;  // bucket count + 1 values
     std::vector<std::uint32_t> _cursor;
     std::vector<int> _oversized;
@@ -141,14 +143,17 @@ void CellGrid<T>::Query(const Aabb& box, Fn&& fn) const {
             for (int x = qx0; x <= qx1; ++x) {
                 std::uint32_t b = Bucket(x, y, z);
                 for (std::uint32_t e = _bucketStart[b]; e < _bucketStart[b + 1]; ++e) {
-                    const Entry& entry = _entries[e];
-                    if (entry.cx != x || entry.cy != y || entry.cz != z) continue;
-                    const Probe& probe = _probes[entry.item];
+                    if (!_dense) {
+                        const EntryCell& cell = _entryCells[e];
+                        if (cell.cx != x || cell.cy != y || cell.cz != z) continue;
+                    }
+                    const int item = _entries[e];
+                    const Probe& probe = _probes[item];
                     // Report an item only in the first cell that it and the query share.
                     if (x != std::max(probe.x0, qx0) || y != std::max(probe.y0, qy0) ||
                         z != std::max(probe.z0, qz0))
                         continue;
-                    if (probe.box.Overlaps(box)) fn(_items[entry.item]);
+                    if (probe.box.Overlaps(box)) fn(_items[item]);
                 }
             }
 }
@@ -164,6 +169,7 @@ void CellGrid<T>::Clear() {
     _items.clear();
     _probes.clear();
     _entries.clear();
+    _entryCells.clear();
     _oversized.clear();
 }
 
@@ -230,6 +236,7 @@ void CellGrid<T>::BuildSorted() {
     }
     _bucketStart.assign(buckets + 1, 0);
     _entries.resize(entryCount);
+    _entryCells.resize(_dense ? 0 : entryCount);
 
     // Items in the order of their first cell (oversized ones first), so neighbours in space are
     // neighbours in memory.
@@ -277,8 +284,11 @@ void CellGrid<T>::BuildSorted() {
         if (r.oversized) continue;
         for (int z = r.z0; z <= r.z1; ++z)
             for (int y = r.y0; y <= r.y1; ++y)
-                for (int x = r.x0; x <= r.x1; ++x)
-                    _entries[_cursor[Bucket(x, y, z)]++] = {static_cast<int>(i), x, y, z};
+                for (int x = r.x0; x <= r.x1; ++x) {
+                    std::uint32_t e = _cursor[Bucket(x, y, z)]++;
+                    _entries[e] = static_cast<int>(i);
+                    if (!_dense) _entryCells[e] = {x, y, z};
+                }
     }
 }
 
