@@ -1,6 +1,8 @@
 // A board of tile boxes with N units (spheres) walking and bouncing among them, stepped by our
 // physics and, as a peer, by Bullet's collision world over the same scene. One line per N:
 //   physics N=<n> ours_ms=<x> bullet_ms=<y> ratio=<y/x>
+// The times are the median step of each run.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -93,6 +95,21 @@ double Now() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The median of the steps' times: this machine's neighbours come and go, and a mean would
+// carry their noise.
+template <class Step>
+double MedianStepMs(Step& step, int steps) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        double start = Now();
+        step();
+        times.push_back(Now() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + steps / 2, times.end());
+    return times[static_cast<std::size_t>(steps / 2)];
+}
+
 double RunOurs(const BenchScene& s, int warmup, int steps) {
     Physics::ResetWorld();
     for (const Vector3& b : s.boxes) {
@@ -120,9 +137,7 @@ double RunOurs(const BenchScene& s, int warmup, int steps) {
         Physics::Simulate(kDt);
     };
     for (int i = 0; i < warmup; ++i) step();
-    double start = Now();
-    for (int i = 0; i < steps; ++i) step();
-    double ms = (Now() - start) / steps;
+    double ms = MedianStepMs(step, steps);
     ObjectRegistry::Instance().DestroyAll();
     Physics::ResetWorld();
     return ms;
@@ -195,9 +210,7 @@ double RunBullet(const BenchScene& s, int warmup, int steps) {
         }
     };
     for (int i = 0; i < warmup; ++i) step();
-    double start = Now();
-    for (int i = 0; i < steps; ++i) step();
-    double ms = (Now() - start) / steps;
+    double ms = MedianStepMs(step, steps);
     for (auto& u : units) world.removeCollisionObject(&u);
     for (auto& b : boxes) world.removeCollisionObject(&b);
     return ms;
