@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
@@ -219,13 +222,42 @@ double RunBullet(const BenchScene& s, int warmup, int steps) {
 
 }  // namespace
 
-// Arguments: the body counts to run (default 1000 10000 100000); "--ours" skips the peer.
+// A world of 100 000 bodies spans hundreds of megabytes: on 4 KiB pages a step pays for address
+// translation about as much as for its work. glibc backs the heap with transparent huge pages
+// when told so at start-up, so the benchmark restarts itself once with that setting (both peers
+// share the heap). Returns what the heap runs on, for the report.
+const char* UseLargePages(char** argv, bool wanted) {
+    constexpr const char* kTunable = "glibc.malloc.hugetlb=1";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, kTunable)) {
+        char mode[128] = {};
+        if (FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r")) {
+            if (!std::fgets(mode, sizeof mode, f)) mode[0] = 0;
+            std::fclose(f);
+        }
+        return std::strstr(mode, "[never]") ? "4 KiB pages (the kernel has huge pages off)"
+                                            : "transparent huge pages";
+    }
+    if (!wanted) return "4 KiB pages";
+    std::string value = tunables && *tunables ? std::string(tunables) + ":" + kTunable : kTunable;
+    setenv("GLIBC_TUNABLES", value.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "bench_physics: could not restart with huge pages; going on without\n");
+    return "4 KiB pages";
+}
+
+// Arguments: the body counts to run (default 1000 10000 100000); "--ours" skips the peer;
+// "--small-pages" keeps the heap on 4 KiB pages.
 int main(int argc, char** argv) {
     std::vector<int> counts;
-    bool peer = true;
+    bool peer = true, largePages = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ours") == 0) {
             peer = false;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--small-pages") == 0) {
+            largePages = false;
             continue;
         }
         char* end = nullptr;
@@ -237,6 +269,7 @@ int main(int argc, char** argv) {
         counts.push_back(static_cast<int>(n));
     }
     if (counts.empty()) counts = {1000, 10000, 100000};
+    std::printf("# heap: %s\n", UseLargePages(argv, largePages));
     for (int n : counts) {
         BenchScene scene = MakeScene(n);
         int steps = n >= 100000 ? 40 : 200;

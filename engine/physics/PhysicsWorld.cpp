@@ -833,7 +833,11 @@ void World::Correct() {
     for (const FixBody& body : _fixBodies) {
         Rigidbody& rb = *body.body;
         rb._velocity = body.velocity;
-        if (body.moved) PlaceBody(rb, body.position);
+        if (body.moved) {
+            // Its shapes follow in WriteBack, which walks the bodies in order anyway.
+            rb._stepPosition = body.position;
+            rb._moved = rb._corrected = true;
+        }
         _bodyLocal[rb._index] = -1;
     }
     for (const PairRecord& rec : _newPairs) {
@@ -850,6 +854,10 @@ void World::WriteBack() {
         }
         Rigidbody* body = _bodies[k];
         if (!body->_moved) continue;
+        if (body->_corrected) {
+            body->_corrected = false;
+            PlaceBody(*body, body->_stepPosition);
+        }
         _bodyTransforms[k]->SetPosition(body->_stepPosition);
         // The shapes were moved along; only the stamps need to catch up.
         for (int index : body->_proxies)

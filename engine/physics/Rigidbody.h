@@ -84,6 +84,7 @@ private:
     Vector3 _stepStart;
     Vector3 _stepPosition;  // where the step has taken the body so far
     bool _moved = false;
+    bool _corrected = false;  // moved by contact correction; its shapes are not yet
     bool _kinematicSeen = false;  // isKinematic as the world last saw it
     float _minExtent = 0.0f;
 };
