@@ -926,9 +926,41 @@ unsigned World::ListenMask(EventKind kind, bool trigger) {
     return trigger ? kHasTriggerExit : kHasCollisionExit;
 }
 
+void World::PrefetchEvent(std::size_t k, bool objects) const {
+    if (k >= _events.size()) return;
+    const Event& e = _events[k];
+    if (e.kind == EventKind::Exit) return;
+    const PairRecord& rec = _pairs[e.pair];
+    const Proxy& a = _proxies[rec.a];
+    const Proxy& b = _proxies[rec.b];
+    if (!objects) {
+        Prefetch(&a.collider);
+        Prefetch(&b.collider);
+        return;
+    }
+    const unsigned mask = ListenMask(e.kind, rec.trigger);
+    // What a side with listeners is sent: its objects, and the other side's collider and
+    // transform (the contact point is put on its surface).
+    for (const Proxy* side : {&a, &b}) {
+        if (!(side->listens & mask)) continue;
+        const Proxy* other = side == &a ? &b : &a;
+        Prefetch(side->object, 128);
+        Prefetch(side->body, 128);
+        Prefetch(other->collider, 192);
+        Prefetch(other->transform, 128);
+    }
+}
+
 void World::Dispatch() {
     ++_dispatchDepth;
+    // Events reach objects spread over the heap; asking for their lines a few events ahead, in
+    // two stages (the proxies, then what they point to), overlaps the misses.
+    const bool prefetch = _events.size() > 256;
     for (std::size_t k = 0; k < _events.size(); ++k) {
+        if (prefetch) {
+            PrefetchEvent(k + 2 * kAhead, false);
+            PrefetchEvent(k + kAhead, true);
+        }
         const Event e = _events[k];
         if (e.kind == EventKind::Exit) {
             Send(e.kind, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr, e.listensA, e.listensB);

@@ -243,6 +243,7 @@ private:
     void WriteBack();
     void BuildEvents();
     void Dispatch();
+    void PrefetchEvent(std::size_t event, bool objects) const;
     void EndContactsOf(int proxy);
     void FlushPendingExits();
     // `listensA`/`listensB`: the sides' Proxy::listens, read at `_listenCount`.
