@@ -1,7 +1,10 @@
 // A board of tile boxes with N units (spheres) walking and bouncing among them, stepped by our
 // physics and, as a peer, by Bullet's collision world over the same scene. One line per N:
 //   physics N=<n> ours_ms=<x> bullet_ms=<y> ratio=<y/x>
-// The times are the median step of each run.
+// The times are the median step of each run. A comment line per N gives the units' own loop
+// alone (see OursResult).
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,9 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
@@ -100,6 +102,13 @@ double Now() {
 
 // The median of the steps' times: this machine's neighbours come and go, and a mean would
 // carry their noise.
+double Median(std::vector<double> values) {
+    std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
+                     values.end());
+    return values[middle];
+}
+
 template <class Step>
 double MedianStepMs(Step& step, int steps) {
     std::vector<double> times;
@@ -109,11 +118,17 @@ double MedianStepMs(Step& step, int steps) {
         step();
         times.push_back(Now() - start);
     }
-    std::nth_element(times.begin(), times.begin() + steps / 2, times.end());
-    return times[static_cast<std::size_t>(steps / 2)];
+    return Median(std::move(times));
 }
 
-double RunOurs(const BenchScene& s, int warmup, int steps) {
+struct OursResult {
+    double stepMs;
+    // The units' own loop (part of the step): it touches each unit's objects once, so it shows
+    // what this machine's memory makes of a perfectly linear loop at this size.
+    double unitLoopMs;
+};
+
+OursResult RunOurs(const BenchScene& s, int warmup, int steps) {
     Physics::ResetWorld();
     for (const Vector3& b : s.boxes) {
         GameObject* go = GameObject::Create("tile");
@@ -135,15 +150,20 @@ double RunOurs(const BenchScene& s, int warmup, int steps) {
         w->body = body;
         walkers.push_back(w);
     }
+    std::vector<double> loops;
     auto step = [&]() {
+        double start = Now();
         for (Walker* w : walkers) w->Move();
+        loops.push_back(Now() - start);
         Physics::Simulate(kDt);
     };
     for (int i = 0; i < warmup; ++i) step();
+    loops.clear();
     double ms = MedianStepMs(step, steps);
+    OursResult result{ms, Median(std::move(loops))};
     ObjectRegistry::Instance().DestroyAll();
     Physics::ResetWorld();
-    return ms;
+    return result;
 }
 
 #ifdef TILEKEEP_HAVE_BULLET
@@ -273,12 +293,14 @@ int main(int argc, char** argv) {
     for (int n : counts) {
         BenchScene scene = MakeScene(n);
         int steps = n >= 100000 ? 40 : 200;
-        double ours = RunOurs(scene, 20, steps);
+        OursResult run = RunOurs(scene, 20, steps);
+        double ours = run.stepMs;
 #ifdef TILEKEEP_HAVE_BULLET
         if (peer) {
             double bullet = RunBullet(scene, 20, steps);
             std::printf("physics N=%d ours_ms=%.3f bullet_ms=%.3f ratio=%.2f\n", n, ours, bullet,
                         bullet / ours);
+            std::printf("# N=%d unit_loop_ms=%.3f\n", n, run.unitLoopMs);
             std::fflush(stdout);
             continue;
         }
@@ -286,6 +308,7 @@ int main(int argc, char** argv) {
         (void)peer;
 #endif
         std::printf("physics N=%d ours_ms=%.3f bullet_ms=n/a ratio=n/a\n", n, ours);
+        std::printf("# N=%d unit_loop_ms=%.3f\n", n, run.unitLoopMs);
         std::fflush(stdout);
     }
     return 0;
