@@ -203,8 +203,9 @@ void World::ApplyRotations() {
     _rotating.clear();
 }
 
-void World::Unregister(Rigidbody& b) {
-    if (!IsRegistered(b)) return;
+// Takes the body out of the world and returns the proxies that were its colliders, now without
+// a body.
+std::vector<int> World::DetachBody(Rigidbody& b) {
     Unqueue(b);
     int index = b._index;
     _bodies[index] = _bodies.back();
@@ -212,33 +213,24 @@ void World::Unregister(Rigidbody& b) {
     _bodies.pop_back();
     b._index = -1;
     _bodiesSorted = false;
-    // Its colliders fall to the next body up, or become static.
     std::vector<int> proxies = std::move(b._proxies);
     b._proxies.clear();
     for (int p : proxies) {
         _proxies[p].body = nullptr;
         _proxies[p].bodyObject = nullptr;
-        Relink(p);
     }
-    _staticDirty = true;
-    _dynamicDirty = _moversDirty = true;
+    _staticDirty = _dynamicDirty = _moversDirty = true;
+    return proxies;
+}
+
+void World::Unregister(Rigidbody& b) {
+    if (!IsRegistered(b)) return;
+    // Its colliders fall to the next body up, or become static.
+    for (int p : DetachBody(b)) Relink(p);
 }
 
 void World::ForgetBody(Rigidbody& b) {
-    if (!IsRegistered(b)) return;
-    Unqueue(b);
-    int index = b._index;
-    _bodies[index] = _bodies.back();
-    _bodies[index]->_index = index;
-    _bodies.pop_back();
-    b._index = -1;
-    _bodiesSorted = false;
-    for (int p : b._proxies) {
-        _proxies[p].body = nullptr;
-        _proxies[p].bodyObject = nullptr;
-    }
-    b._proxies.clear();
-    _staticDirty = _dynamicDirty = _moversDirty = true;
+    if (IsRegistered(b)) DetachBody(b);
 }
 
 void World::Relink(int index) {

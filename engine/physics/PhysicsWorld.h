@@ -222,6 +222,7 @@ private:
     void SortBodies();
     void ApplyRotations();
     void Unqueue(Rigidbody& body);
+    std::vector<int> DetachBody(Rigidbody& body);
     void RebuildDynamicOrder();
     void RebuildStaticGrid();
     void UpdateActiveLayers();
