@@ -14,8 +14,6 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Content/GameTemplates.h"
 #include "game/Content/Layers.h"
-#include "game/Content/LevelBuilder.h"
-#include "game/Content/LevelLoader.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Buildings/Building.h"
@@ -23,6 +21,7 @@
 #include "game/Gameplay/Controllers/PlayerData.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
+#include "tests/game/match/HandBuiltMatch.h"
 
 namespace {
 
@@ -55,33 +54,14 @@ protected:
         config = Data::GameConfig::Load("GameConfig");
         ASSERT_TRUE(config);
 
-        auto file = Content::LevelLoader::ParseText(kRow, "autopilot test level");
-        ASSERT_TRUE(file.ok()) << file.error();
-        auto templates = Content::GameTemplates::Shared();
         Engine::GameObject* level = nullptr;
-        {
-            Engine::ConstructionScope scope;
-            Engine::GameObject* root = Engine::GameObject::Create("Game Controller");
-            controller = root->AddComponent<GameController>();
-            // The match is initialised by hand below, not by the controller's start.
-            controller->SetEnabled(false);
-            controller->gameConfig = config;
-            controller->unitsContainer =
-                &Engine::GameObject::Create("Units", &root->transform())->transform();
-            controller->farmTemplate = templates->farm;
-            controller->towerTemplate = templates->tower;
-            controller->spyShelterTemplate = templates->spyShelter;
-            controller->castleTemplate = templates->castle;
-            controller->woodTemplate = templates->wood;
-            input = Engine::GameObject::Create("Input")->AddComponent<GameInput::InputSystem>();
-            controller->inputSystem = input;
-            level = Content::LevelBuilder::Build(file.value(), *templates, nullptr);
-        }
-        std::vector<Building*> castles;
-        for (Building* building : level->GetComponentsInChildren<Building>())
-            if (building->IsCastle()) castles.push_back(building);
-        controller->InitLevel(castles, level->GetComponentsInChildren<Tile>(),
-                              level->GetComponentsInChildren<Gameplay::Units::Unit>(), {}, {}, {});
+        controller = MatchTests::BuildLevelByHand(
+            kRow, config, level, [this](GameController& c, const Content::GameTemplates&) {
+                input = Engine::GameObject::Create("Input")->AddComponent<GameInput::InputSystem>();
+                c.inputSystem = input;
+            });
+        ASSERT_NE(controller, nullptr);
+        MatchTests::InitLevelOn(*controller, *level);
         for (Player player : controller->Players())
             controller->GetPlayerData(player)->SetSpeedMultiplier(0.0f);
         input->Activate();

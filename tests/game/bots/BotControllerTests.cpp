@@ -14,8 +14,6 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Content/GameTemplates.h"
 #include "game/Content/Layers.h"
-#include "game/Content/LevelBuilder.h"
-#include "game/Content/LevelLoader.h"
 #include "game/Data/BotData.h"
 #include "game/Data/GameConfig.h"
 #include "game/Gameplay/Bots/BotController.h"
@@ -24,6 +22,7 @@
 #include "game/Gameplay/Controllers/PlayerData.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
+#include "tests/game/match/HandBuiltMatch.h"
 
 namespace {
 
@@ -86,33 +85,14 @@ protected:
     // Builds the level with the real builder and templates and initialises the match on it;
     // Red plays with `redBot`.
     void StartMatch(const char* levelText, const Data::BotData& redBot) {
-        auto file = Content::LevelLoader::ParseText(levelText, "bot test level");
-        ASSERT_TRUE(file.ok()) << file.error();
-        auto templates = Content::GameTemplates::Shared();
         Engine::GameObject* level = nullptr;
-        {
-            Engine::ConstructionScope scope;
-            Engine::GameObject* root = Engine::GameObject::Create("Game Controller");
-            controller = root->AddComponent<GameController>();
-            // The match is initialised by hand below, not by the controller's start.
-            controller->SetEnabled(false);
-            controller->gameConfig = config;
-            controller->unitsContainer =
-                &Engine::GameObject::Create("Units", &root->transform())->transform();
-            controller->farmTemplate = templates->farm;
-            controller->towerTemplate = templates->tower;
-            controller->spyShelterTemplate = templates->spyShelter;
-            controller->castleTemplate = templates->castle;
-            controller->woodTemplate = templates->wood;
-            controller->botControllerTemplate = templates->botController;
-            level = Content::LevelBuilder::Build(file.value(), *templates, nullptr);
-        }
-        std::vector<Building*> castles;
-        for (Building* building : level->GetComponentsInChildren<Building>())
-            if (building->IsCastle()) castles.push_back(building);
-        controller->InitLevel(castles, level->GetComponentsInChildren<Tile>(),
-                              level->GetComponentsInChildren<Gameplay::Units::Unit>(), redBot, {},
-                              {});
+        controller = MatchTests::BuildLevelByHand(
+            levelText, config, level,
+            [](GameController& c, const Content::GameTemplates& templates) {
+                c.botControllerTemplate = templates.botController;
+            });
+        ASSERT_NE(controller, nullptr);
+        MatchTests::InitLevelOn(*controller, *level, redBot);
         for (Player player : controller->Players())
             controller->GetPlayerData(player)->SetSpeedMultiplier(0.0f);
         for (const auto& listed : controller->BotControllers())

@@ -33,6 +33,7 @@
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
 #include "game/Services/GameServices.h"
+#include "tests/game/match/HandBuiltMatch.h"
 #include "tests/game/match/PrefsFolder.h"
 
 namespace RulesTests {
@@ -194,12 +195,8 @@ public:
         Extensions::TransformExtensions::DestroyAllChilds(*controller->unitsContainer, true);
         Engine::GameObject* root = Content::LevelBuilder::Build(
             file.value(), *Content::GameTemplates::Shared(), controller->levelContainer.Get());
-        std::vector<Building*> castles;
-        for (Building* building : root->GetComponentsInChildren<Building>())
-            if (building->IsCastle()) castles.push_back(building);
-        controller->InitLevel(castles, root->GetComponentsInChildren<Tile>(),
-                              root->GetComponentsInChildren<Unit>(), file.value().redBotData,
-                              file.value().purpleBotData, file.value().yellowBotData);
+        MatchTests::InitLevelOn(*controller, *root, file.value().redBotData,
+                                file.value().purpleBotData, file.value().yellowBotData);
         controller->SetGameInactive(true);
         // Starts run and the tiles' volumes see the units standing on them.
         runtime.RunFrames(2);
