@@ -24,8 +24,10 @@ namespace Engine::PhysicsDetail {
 // A registered collider as the world sees it: its shape in world space, cached until the
 // transform's change stamp or the authored shape values change.
 struct alignas(64) Proxy {
-    // What detection reads of a moving collider every step, in its first cache line.
+    // What detection reads of a moving collider every step, in its first cache line (the
+    // sphere's part of the shape included).
     Aabb aabb;
+    Vector3 bodyOffset;  // shape centre minus body position, during a step
     WorldShape shape;
     Rigidbody* body = nullptr;
     std::uint64_t id = 0;
@@ -45,7 +47,6 @@ struct alignas(64) Proxy {
     Transform* transform = nullptr;
     std::uint64_t stamp = 0;
     Vector3 paramA, paramB;
-    Vector3 bodyOffset;  // shape centre minus body position, during a step
 };
 
 // A moving collider as detection sees it, kept in space order from step to step: what the
