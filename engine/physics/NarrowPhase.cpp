@@ -248,14 +248,17 @@ WorldShape WorldShape::Capsule(const Vector3& p0, const Vector3& p1, float radiu
 
 void WorldShape::Translate(const Vector3& d) {
     center += d;
+    if (kind != ShapeKind::Capsule) return;
     p0 += d;
     p1 += d;
 }
 
 void WorldShape::MoveCenterTo(const Vector3& c) {
-    Vector3 d = c - center;
-    p0 += d;
-    p1 += d;
+    if (kind == ShapeKind::Capsule) {
+        Vector3 d = c - center;
+        p0 += d;
+        p1 += d;
+    }
     center = c;
 }
 

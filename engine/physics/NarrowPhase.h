@@ -36,7 +36,7 @@ struct WorldShape {
     Vector3 center;
     Vector3 halfExtents;
     Vector3 axis[3] = {Vector3::right, Vector3::up, Vector3::forward};
-    Vector3 p0, p1;
+    Vector3 p0, p1;  // a capsule's only (other kinds leave them alone when they move)
 
     static WorldShape Sphere(const Vector3& center, float radius);
     static WorldShape Box(const Vector3& center, const Quaternion& rotation,

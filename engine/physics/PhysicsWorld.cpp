@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
 
@@ -13,6 +14,10 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine::PhysicsDetail {
+
+// Moves, detection and write-back read a moving sphere's proxy from its first line only.
+static_assert(offsetof(Proxy, shape) + offsetof(WorldShape, center) + sizeof(Vector3) <= 64,
+              "a proxy's box, body offset, trigger flag and sphere must share its first line");
 
 namespace {
 constexpr int kCorrectionIterations = 4;

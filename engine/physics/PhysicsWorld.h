@@ -28,11 +28,11 @@ struct alignas(64) Proxy {
     // sphere's part of the shape included).
     Aabb aabb;
     Vector3 bodyOffset;  // shape centre minus body position, during a step
+    bool trigger = false;
     WorldShape shape;
     Rigidbody* body = nullptr;
     std::uint64_t id = 0;
     int layer = 0;
-    bool trigger = false;
     bool hasIgnores = false;
     bool alive = false;
     std::uint32_t generation = 0;
