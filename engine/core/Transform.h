@@ -88,16 +88,17 @@ private:
     void UpdateWorld() const;
     void RemoveChild(Transform* child);
 
+    // What reading and moving a root reads and writes, together (a position, a change).
     Vector3 _localPosition = Vector3::zero;
+    mutable bool _dirty = true;
+    Transform* _parent = nullptr;
+    std::uint64_t _changeStamp = 1;
+    std::vector<Transform*> _children;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
 
     mutable Matrix4x4 _worldMatrix = Matrix4x4::identity;
     mutable Quaternion _worldRotation = Quaternion::identity;
-    mutable bool _dirty = true;
-    std::uint64_t _changeStamp = 1;
 };
 
 }  // namespace Engine

@@ -71,22 +71,23 @@ public:
 private:
     friend class PhysicsDetail::World;
 
-    Vector3 _velocity = Vector3::zero;
+    // What every step reads and writes of each body, together: moves, contact correction and
+    // write-back walk tens of thousands of bodies, one or two cache lines each.
     Vector3 _moveTarget;
-    Quaternion _rotationTarget;
     bool _hasMoveTarget = false;
-    bool _hasRotationTarget = false;
-
-    // World bookkeeping.
-    int _index = -1;
-    std::uint64_t _epoch = 0;
-    std::vector<int> _proxies;
+    bool _moved = false;
+    bool _corrected = false;      // moved by contact correction; its shapes are not yet
+    bool _kinematicSeen = false;  // isKinematic as the world last saw it
+    Vector3 _velocity = Vector3::zero;
     Vector3 _stepStart;
     Vector3 _stepPosition;  // where the step has taken the body so far
-    bool _moved = false;
-    bool _corrected = false;  // moved by contact correction; its shapes are not yet
-    bool _kinematicSeen = false;  // isKinematic as the world last saw it
-    float _minExtent = 0.0f;
+    std::vector<int> _proxies;
+
+    // Rarer: rotation targets and the world's bookkeeping.
+    Quaternion _rotationTarget;
+    bool _hasRotationTarget = false;
+    int _index = -1;
+    std::uint64_t _epoch = 0;
 };
 
 }  // namespace Engine
