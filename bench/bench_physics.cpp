@@ -1,8 +1,8 @@
 // A board of tile boxes with N units (spheres) walking and bouncing among them, stepped by our
 // physics and, as a peer, by Bullet's collision world over the same scene. One line per N:
 //   physics N=<n> ours_ms=<x> bullet_ms=<y> ratio=<y/x>
-// The times are the median step of each run. A comment line per N gives the units' own loop
-// alone (see OursResult).
+// The times are the median step of each run. Comment lines give the units' own loop alone per
+// N (see OursResult) and, from the second N on, how the step and that loop grew from the last N.
 #include <unistd.h>
 
 #include <algorithm>
@@ -290,26 +290,33 @@ int main(int argc, char** argv) {
     }
     if (counts.empty()) counts = {1000, 10000, 100000};
     std::printf("# heap: %s\n", UseLargePages(argv, largePages));
+    int lastN = 0;
+    OursResult last{};
     for (int n : counts) {
         BenchScene scene = MakeScene(n);
         int steps = n >= 100000 ? 40 : 200;
         OursResult run = RunOurs(scene, 20, steps);
         double ours = run.stepMs;
+        bool reported = false;
 #ifdef TILEKEEP_HAVE_BULLET
         if (peer) {
             double bullet = RunBullet(scene, 20, steps);
             std::printf("physics N=%d ours_ms=%.3f bullet_ms=%.3f ratio=%.2f\n", n, ours, bullet,
                         bullet / ours);
-            std::printf("# N=%d unit_loop_ms=%.3f\n", n, run.unitLoopMs);
-            std::fflush(stdout);
-            continue;
+            reported = true;
         }
 #else
         (void)peer;
 #endif
-        std::printf("physics N=%d ours_ms=%.3f bullet_ms=n/a ratio=n/a\n", n, ours);
+        if (!reported) std::printf("physics N=%d ours_ms=%.3f bullet_ms=n/a ratio=n/a\n", n, ours);
         std::printf("# N=%d unit_loop_ms=%.3f\n", n, run.unitLoopMs);
+        // How the step grew from the last size, beside how the plain loop over the units did.
+        if (lastN > 0)
+            std::printf("# N=%d -> %d: step x%.1f, unit loop x%.1f\n", lastN, n, ours / last.stepMs,
+                        run.unitLoopMs / last.unitLoopMs);
         std::fflush(stdout);
+        lastN = n;
+        last = run;
     }
     return 0;
 }
