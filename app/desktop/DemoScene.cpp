@@ -7,9 +7,9 @@
 #include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/rendering/Camera.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshRenderer.h"
+#include "game/Content/MainScene.h"
 
 namespace Desktop {
 
@@ -83,15 +83,7 @@ void DemoScene::Build() {
     particles->loop = true;
     particles->Play();
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition(Vector3(0.0f, 12.0f, -12.0f));
-    cameraObject->transform().SetRotation(Engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
-    auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 4.8f;
-    camera->nearClipPlane = 0.1f;
-    camera->farClipPlane = 200.0f;
+    Content::CreateMainCamera(4.8f);
 }
 
 void DemoScene::Register() {

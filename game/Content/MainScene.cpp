@@ -77,16 +77,8 @@ void MainScene::Build() {
     ground->AddComponent<Engine::MeshRenderer>("Ground")->localBounds =
         Engine::Bounds(Vector3::zero, Vector3(10.0f, 0.01f, 10.0f));
 
-    // Looks down at the board along the 45-degree line the camera sizing moves it on.
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition(Vector3(0.0f, 12.0f, -12.0f));
-    cameraObject->transform().SetRotation(Engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
-    auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 12.0f;
-    camera->nearClipPlane = 0.1f;
-    camera->farClipPlane = 200.0f;
+    Engine::Camera* camera = CreateMainCamera(12.0f);
+    GameObject* cameraObject = &camera->gameObject();
     auto* cameraSize = cameraObject->AddComponent<Utils::CameraSizeModifier>();
     cameraSize->planeTransform = &ground->transform();
     cameraSize->config = config;
@@ -142,6 +134,19 @@ void MainScene::Build() {
     controller->guiController = guiController;
     controller->mainCamera = cameraSize;
     speedButton->gameController = controller;
+}
+
+Engine::Camera* CreateMainCamera(float orthographicSize) {
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition(Engine::Vector3(0.0f, 12.0f, -12.0f));
+    cameraObject->transform().SetRotation(Engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = orthographicSize;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 200.0f;
+    return camera;
 }
 
 void RegisterScenes() {

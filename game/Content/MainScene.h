@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Engine {
+class Camera;
+}
+
 namespace Content {
 
 // The match scene: the controller with its containers and templates, the HUD, input, camera,
@@ -11,6 +15,10 @@ public:
     // Builds the scene into the active one (SceneManager calls it on a load).
     static void Build();
 };
+
+// The game's "Main Camera": orthographic, looking down at the board along the 45-degree line the
+// camera sizing moves it on.
+Engine::Camera* CreateMainCamera(float orthographicSize);
 
 // Names the game's physics layers and registers its scenes with Engine::SceneManager.
 void RegisterScenes();
