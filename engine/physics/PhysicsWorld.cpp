@@ -65,6 +65,12 @@ float MaxExtent(const Aabb& box) {
     return std::max(d.x, std::max(d.y, d.z));
 }
 
+// A grid's cell: twice the items' mean largest extent, so most items span one or two cells a side.
+float CellSizeFor(double extentSum, std::size_t items) {
+    return std::clamp(static_cast<float>(2.0 * extentSum / static_cast<double>(items)), 0.05f,
+                      1000.0f);
+}
+
 float SmallestExtent(const WorldShape& s) {
     if (s.kind == ShapeKind::Box)
         return std::min(s.halfExtents.x, std::min(s.halfExtents.y, s.halfExtents.z));
@@ -391,9 +397,7 @@ void World::RebuildStaticGrid() {
         _gridItems.back().box = p.aabb;
         extent += MaxExtent(p.aabb);
     }
-    if (!_gridItems.empty())
-        _staticGrid.SetCellSize(
-            std::clamp(static_cast<float>(2.0 * extent / _gridItems.size()), 0.05f, 1000.0f));
+    if (!_gridItems.empty()) _staticGrid.SetCellSize(CellSizeFor(extent, _gridItems.size()));
     _staticGrid.Build(_gridItems);
     _staticDirty = false;
 }
@@ -415,7 +419,7 @@ void World::UpdateActiveLayers() {
 
 bool World::PairAllowed(const Proxy& a, const Proxy& b) const {
     if (a.body && a.body == b.body) return false;
-    if (!((layerCollides[a.layer] >> b.layer) & 1u)) return false;
+    if (!LayersPair(a.layer, b.layer)) return false;
     if (a.hasIgnores && b.hasIgnores) {
         const auto& ia = a.collider->_ignored;
         const auto& ib = b.collider->_ignored;
@@ -599,16 +603,10 @@ void World::GatherMovers() {
         _moverScratch.push_back(MoverOf(p, index, static_cast<int>(rank)));
         extent += MaxExtent(p.aabb);
     }
-    if (!_moverScratch.empty())
-        _movers.SetCellSize(
-            std::clamp(static_cast<float>(2.0 * extent / _moverScratch.size()), 0.05f, 1000.0f));
+    if (!_moverScratch.empty()) _movers.SetCellSize(CellSizeFor(extent, _moverScratch.size()));
     _movers.Build(std::move(_moverScratch));
     _moversDirty = false;
     _moverOffset = contactOffset;
-}
-
-bool World::IgnoresAllow(int proxyA, int proxyB) const {
-    return PairAllowed(_proxies[proxyA], _proxies[proxyB]);
 }
 
 void World::Detect() {
@@ -654,7 +652,9 @@ void World::Detect() {
                 otherIgnores = b.hasIgnores, otherLayer = b.layer;
             }
             if (!LayersPair(self.layer, otherLayer)) continue;
-            if (self.hasIgnores && otherIgnores && !IgnoresAllow(self.proxy, other)) continue;
+            if (self.hasIgnores && otherIgnores &&
+                !PairAllowed(_proxies[self.proxy], _proxies[other]))
+                continue;
             bool trigger = self.trigger || otherTrigger;
             if (!trigger && !self.movable && !otherMovable) continue;
             ContactResult r;

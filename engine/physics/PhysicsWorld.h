@@ -230,7 +230,6 @@ private:
     bool Pairs(int layer) const { return (_activeLayers >> layer) & 1u; }
     bool PairAllowed(const Proxy& a, const Proxy& b) const;
     bool LayersPair(int a, int b) const { return (layerCollides[a] >> b) & 1u; }
-    bool IgnoresAllow(int proxyA, int proxyB) const;
     SpatialGrid::Item ItemOf(const Proxy& p, int id) const;
     Mover MoverOf(const Proxy& p, int index, int rank) const;
     void GatherMovers();
