@@ -44,7 +44,8 @@ test-sanitize: deps $(SANITIZE)/CMakeCache.txt
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
 
-# Every level x seeds 1..SEEDS on the sanitizer build; fails on a timeout, a crash or a report.
+# Every level x seeds 1..SEEDS x both autopilots on the sanitizer build, invariants checked;
+# fails on a break, a crash, a report or a builder match that times out.
 sweep: deps $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS) --target tilekeep-sim
 	bash scripts/sweep.sh $(SANITIZE) $(SEEDS)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Plays every level of assets/levels with seeds 1..SEEDS and the builder autopilot, in parallel,
-# and fails if any match times out, crashes or prints a sanitizer report.
+# Plays every level of assets/levels with seeds 1..SEEDS and both autopilots, in parallel, with
+# the invariants checked after every fixed step, and fails if any match breaks one, crashes or
+# prints a sanitizer report, or if a builder match times out (an idle human may stall a match:
+# with the autopilot "none" a timeout is a result).
 #   scripts/sweep.sh BUILD_DIR SEEDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,44 +37,55 @@ for file in assets/levels/Level\ *.json; do
 done
 IFS=$'\n' levels=($(sort -n <<<"${levels[*]}")); unset IFS
 
-# One match; its verdict is one line in $OUT/<level>-<seed>.verdict.
+AUTOPILOTS=(builder none)
+
+# One match; its verdict is one line in $OUT/<autopilot>-<level>-<seed>.verdict.
 run_one() {
-  local level=$1 seed=$2 base="$OUT/$1-$2" rc=0
-  "$SIM" --level "$level" --seed "$seed" --autopilot builder --max-seconds 900 --json \
-    >"$base.out" 2>"$base.err" || rc=$?
+  local autopilot=$1 level=$2 seed=$3 base="$OUT/$1-$2-$3" rc=0
+  local what="$autopilot level $level seed $seed"
+  "$SIM" --level "$level" --seed "$seed" --autopilot "$autopilot" --max-seconds 900 \
+    --check-invariants --json >"$base.out" 2>"$base.err" || rc=$?
   local report result
   report=$(tail -n 1 "$base.out" 2>/dev/null || true)
   result=$(sed -n 's/.*"result":"\([a-z]*\)".*/\1/p' <<<"$report")
   if grep -qE 'ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' "$base.err"; then
-    echo "FAIL level $level seed $seed: sanitizer report" >"$base.verdict"
+    echo "FAIL $what: sanitizer report" >"$base.verdict"
+  elif grep -q 'invariant broken' "$base.err"; then
+    echo "FAIL $what: $(grep -m1 'invariant broken' "$base.err")" >"$base.verdict"
   elif [ "$rc" -ne 0 ]; then
-    echo "FAIL level $level seed $seed: exit code $rc" >"$base.verdict"
-  elif [ "$result" = "timeout" ]; then
-    echo "FAIL level $level seed $seed: timeout" >"$base.verdict"
-  elif [ "$result" = "win" ] || [ "$result" = "loss" ]; then
-    echo "ok level $level seed $seed: $result" >"$base.verdict"
+    echo "FAIL $what: exit code $rc" >"$base.verdict"
+  elif [ "$result" = "timeout" ] && [ "$autopilot" != "none" ]; then
+    echo "FAIL $what: timeout" >"$base.verdict"
+  elif [ "$result" = "win" ] || [ "$result" = "loss" ] || [ "$result" = "timeout" ]; then
+    echo "ok $what: $result" >"$base.verdict"
   else
-    echo "FAIL level $level seed $seed: no report" >"$base.verdict"
+    echo "FAIL $what: no report" >"$base.verdict"
   fi
 }
 export -f run_one
 
-for level in "${levels[@]}"; do
-  for seed in $(seq 1 "$SEEDS"); do
-    echo "$level $seed"
+for autopilot in "${AUTOPILOTS[@]}"; do
+  for level in "${levels[@]}"; do
+    for seed in $(seq 1 "$SEEDS"); do
+      echo "$autopilot $level $seed"
+    done
   done
-done | xargs -P "$(nproc)" -n 2 bash -c 'run_one "$@"' _
+done | xargs -P "$(nproc)" -n 3 bash -c 'run_one "$@"' _
 
 failed=0
-for level in "${levels[@]}"; do
-  wins=$(cat "$OUT/$level"-*.verdict | grep -c ': win$' || true)
-  losses=$(cat "$OUT/$level"-*.verdict | grep -c ': loss$' || true)
-  echo "sweep: level $level: $wins wins, $losses losses of $SEEDS"
+for autopilot in "${AUTOPILOTS[@]}"; do
+  for level in "${levels[@]}"; do
+    verdicts=$(cat "$OUT/$autopilot-$level"-*.verdict)
+    wins=$(grep -c ': win$' <<<"$verdicts" || true)
+    losses=$(grep -c ': loss$' <<<"$verdicts" || true)
+    timeouts=$(grep -c ': timeout$' <<<"$verdicts" || true)
+    echo "sweep: $autopilot level $level: $wins wins, $losses losses, $timeouts timeouts of $SEEDS"
+  done
 done
 while IFS= read -r verdict; do
   failed=1
   echo "sweep: $verdict"
-  base="$OUT/$(sed -E 's/FAIL level ([0-9]+) seed ([0-9]+):.*/\1-\2/' <<<"$verdict")"
+  base="$OUT/$(sed -E 's/FAIL ([a-z]+) level ([0-9]+) seed ([0-9]+):.*/\1-\2-\3/' <<<"$verdict")"
   tail -n 20 "$base.err" | sed 's/^/    /'
 done < <(cat "$OUT"/*.verdict | grep '^FAIL' | sort -V || true)
 
@@ -80,4 +93,4 @@ if [ "$failed" -ne 0 ]; then
   echo "sweep: FAILED" >&2
   exit 1
 fi
-echo "sweep: all ${#levels[@]} levels x $SEEDS seeds ended"
+echo "sweep: all ${#levels[@]} levels x $SEEDS seeds x ${#AUTOPILOTS[@]} autopilots ended"

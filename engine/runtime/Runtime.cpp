@@ -52,6 +52,10 @@ void Runtime::AddEndOfFrameHook(std::function<void()> hook) {
     _endOfFrame.push_back(std::move(hook));
 }
 
+void Runtime::AddFixedStepHook(std::function<void()> hook) {
+    _fixedStep.push_back(std::move(hook));
+}
+
 void Runtime::SetApplicationPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
@@ -86,6 +90,7 @@ void Runtime::Frame() {
             registry.RunFixedUpdate();
             Physics::Simulate(Time::s_fixedDeltaTime);
             Time::s_inFixedStep = false;
+            for (auto& hook : _fixedStep) Guarded(hook, "fixed step");
         }
     }
 

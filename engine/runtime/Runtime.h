@@ -12,7 +12,8 @@ namespace Engine {
 // Runs frames. One frame, in this order:
 //   1. input              (the platform's input source)
 //   2. fixed steps        as many as the scaled time allows, none at time scale 0; each:
-//                         pending Starts, FixedUpdate, physics step with its contact callbacks
+//                         pending Starts, FixedUpdate, physics step with its contact callbacks,
+//                         fixed-step hooks
 //   3. Update             (pending Starts first)
 //   4. async              continuations whose wait is over
 //   5. tweens
@@ -40,6 +41,8 @@ public:
 
     void SetInputSource(std::function<void()> source) { _input = std::move(source); }
     void AddEndOfFrameHook(std::function<void()> hook);
+    // Runs after every fixed step, its contact callbacks included.
+    void AddFixedStepHook(std::function<void()> hook);
 
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return _paused; }
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<IClock> _clock;
     std::function<void()> _input;
     std::vector<std::function<void()>> _endOfFrame;
+    std::vector<std::function<void()>> _fixedStep;
     double _startTime = 0.0;
     double _lastTime = 0.0;
     float _maximumDeltaTime = 1.0f / 3.0f;

@@ -27,6 +27,7 @@
 #include "game/Data/Constants.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
+#include "game/Gameplay/Controllers/MatchInvariants.h"
 
 namespace Sim {
 
@@ -94,6 +95,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
     app.add_option("--trace", options.traceFile, "write every match event as a JSON line");
     app.add_option("--data-dir", options.dataDir, "prefs folder (default: a temporary one)");
     app.add_flag("--json", options.jsonOnly, "print only the JSON line");
+    app.add_flag("--check-invariants", options.checkInvariants,
+                 "check the board and the records after every fixed step; stop at a break");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -163,6 +166,20 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
             });
         AttachAutopilot(options.autopilot, *controller);
 
+        std::string invariantBreak;
+        if (options.checkInvariants)
+            runtime.AddFixedStepHook([&] {
+                if (!invariantBreak.empty() || !controllerRef || !controllerRef->CurrentLevelData())
+                    return;
+                const auto broken = Gameplay::Controllers::CheckMatchInvariants(*controllerRef);
+                if (!broken) return;
+                const auto cell = broken->tile ? TileCell(*broken->tile) : std::nullopt;
+                invariantBreak = fmt::format(
+                    "frame {} (t = {} s): {}{}", Engine::Time::frameCount(),
+                    RoundSeconds(gameSeconds()), broken->rule,
+                    cell ? fmt::format(", tile [{}, {}]", cell->first, cell->second) : "");
+            });
+
         runtime.Frame();
         long long frames = 1;
         if (!controllerRef || !controllerRef->CurrentLevelData()) {
@@ -178,7 +195,8 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
         long long boardFrame = frames;
         if (boards) out << BoardText(*controller, players, gameSeconds()) << '\n';
 
-        while (ending.empty() && gameSeconds() < options.maxSeconds && controllerRef) {
+        while (ending.empty() && invariantBreak.empty() && gameSeconds() < options.maxSeconds &&
+               controllerRef) {
             runtime.Frame();
             ++frames;
             if (boards && gameSeconds() >= nextBoard && ending.empty()) {
@@ -194,6 +212,7 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
         if (boards && boardFrame != frames)
             out << BoardText(*controller, players, gameSeconds()) << '\n';
 
+        result.invariantBreak = invariantBreak;
         result.result = ending.empty() ? "timeout" : ending;
         result.gameSeconds = gameSeconds();
         result.realSeconds = realSeconds();
@@ -238,6 +257,10 @@ int SimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (auto code = ParseOptions(argc, argv, options, out, err)) return *code;
     const auto result = RunMatch(options, out, err);
     if (!result) return 1;
+    if (!result->invariantBreak.empty()) {
+        err << "tilekeep-sim: invariant broken at " << result->invariantBreak << '\n';
+        return 1;
+    }
     out << ResultJson(*result) << std::endl;
     return 0;
 }

@@ -19,6 +19,7 @@ struct SimOptions {
     std::string traceFile;
     std::string dataDir;  // empty: a temporary prefs folder
     bool jsonOnly = false;
+    bool checkInvariants = false;  // after every fixed step; a break stops the match
 };
 
 // Reads the command line into `options`. Returns an exit code when the program should stop
@@ -35,6 +36,7 @@ struct SimResult {
     double wallSeconds = 0.0;
     long long frames = 0;
     std::vector<PlayerSummary> players;  // those in the match at the start, by player value
+    std::string invariantBreak;          // with checkInvariants: the first break, if any
 };
 
 // Plays one match of "Main Scene" on a virtual clock at 60 frames per second until it ends or

@@ -64,6 +64,7 @@ std::string TraceLine(const MatchEvent& event, double gameSeconds, double realSe
             line["type"] = BuildingJson(event);
             line["tile"] = TileJson(event.tile);
             line["lives"] = event.amount;
+            line["unit"] = UnitJson(event);
             break;
         case MatchEventKind::Destroyed:
             line["event"] = "destroyed";
@@ -71,6 +72,8 @@ std::string TraceLine(const MatchEvent& event, double gameSeconds, double realSe
             line["type"] = BuildingJson(event);
             line["tile"] = TileJson(event.tile);
             line["by"] = PlayerName(event.other);
+            line["unit"] = UnitJson(event);
+            line["cause"] = event.detail;
             break;
         case MatchEventKind::Build:
             line["event"] = "build";
@@ -95,6 +98,8 @@ std::string TraceLine(const MatchEvent& event, double gameSeconds, double realSe
             line["event"] = "castle_farmer";
             line["player"] = PlayerName(event.player);
             line["how"] = event.detail;
+            line["tile"] = TileJson(event.tile);
+            if (event.other != Gameplay::Model::Player::None) line["by"] = PlayerName(event.other);
             break;
         case MatchEventKind::Eliminated:
             line["event"] = "eliminated";

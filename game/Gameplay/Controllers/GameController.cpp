@@ -265,6 +265,8 @@ void GameController::InitLevel(const std::vector<Building*>& castles,
 }
 
 PlayerData& GameController::AddDataForPlayer(Player player) {
+    if (const auto index = static_cast<std::size_t>(player); index < _fellTo.size())
+        _fellTo[index] = Player::None;
     auto data = std::make_shared<PlayerData>();
     data->SetGameController(this);
     PlayerData& result = *data;
@@ -307,6 +309,7 @@ void GameController::RemoveData(const PlayerData& data) {
 void GameController::ClearDatas() {
     _datas.clear();
     _freeDataSlots.clear();
+    _fellTo.fill(Player::None);
     ++_matchGeneration;
 }
 
@@ -314,6 +317,23 @@ std::shared_ptr<PlayerData> GameController::SharedData(Player player) const {
     for (const DataSlot& slot : _datas)
         if (slot.data && slot.player == player) return slot.data;
     return nullptr;
+}
+
+Player GameController::LandHolder(Player destroyer) const {
+    Player holder = destroyer;
+    // A second chance can close a loop; the hop count bounds the walk.
+    for (std::size_t hops = 0; hops <= _fellTo.size(); ++hops) {
+        if (holder == Player::None || HasPlayer(holder)) return holder;
+        const auto index = static_cast<std::size_t>(holder);
+        if (index >= _fellTo.size()) return Player::None;
+        holder = _fellTo[index];
+    }
+    return Player::None;
+}
+
+void GameController::SetFarmerCapacity(Unit& unit) const {
+    if (auto* collector = unit.ResourceCollector())
+        collector->SetMaxResources(gameConfig ? gameConfig->maxNumberOfWoodsForFarmer : 0);
 }
 
 void GameController::RegisterUnit(Unit& unit) {
@@ -324,8 +344,7 @@ void GameController::RegisterUnit(Unit& unit) {
             fmt::format("GameController: unit \"{}\" belongs to player {} who "
                         "is not in the match",
                         unit.gameObject().name(), static_cast<int>(unit.Player())));
-    if (auto* collector = unit.ResourceCollector())
-        collector->SetMaxResources(gameConfig ? gameConfig->maxNumberOfWoodsForFarmer : 0);
+    SetFarmerCapacity(unit);
 
     Engine::Transform& t = unit.transform();
     const Engine::Vector3 scale = t.localScale();
@@ -566,6 +585,7 @@ void GameController::UnitCollidedWithBuilding(Unit& unit, Building& building) {
     if (unit.IsWarrior() || (unit.IsSpy() && !building.IsCastle())) {
         unit.OnKilled();
         PlayAudioDestroyBuilding(building);
+        const DamageBy damageBy(*this, unit.UnitType());
         TryDestroyBuilding(unit.Player(), building, true);
     }
 }
@@ -588,17 +608,25 @@ void GameController::UnitCollidedWithUnit(Unit& unit, Unit& collidedUnit) {
     if (unit.Player() == collidedUnit.Player()) return;
 
     const Engine::Ref<Unit> second(&collidedUnit);
+    // A killed unit's home loses a life: the killer's kind is named in that damage.
+    const Units::UnitType unitType = unit.UnitType();
+    const Units::UnitType collidedType = collidedUnit.UnitType();
     if (unit.IsWarrior()) {
         PlayAudioUnitKilled(&unit, collidedUnit);
         unit.OnKilled();
         if (collidedUnit.IsWarrior()) {
             collidedUnit.OnKilled();
+            const DamageBy damageBy(*this, collidedType);
             DestroyUnit(collidedUnit.Player(), unit, true);
         }
-        if (second) DestroyUnit(unit.Player(), collidedUnit, true);
+        if (second) {
+            const DamageBy damageBy(*this, unitType);
+            DestroyUnit(unit.Player(), collidedUnit, true);
+        }
     } else if (collidedUnit.IsWarrior()) {
         PlayAudioUnitKilled(&collidedUnit, unit);
         collidedUnit.OnKilled();
+        const DamageBy damageBy(*this, collidedType);
         DestroyUnit(collidedUnit.Player(), unit, true);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "game/Gameplay/Controllers/MatchEvent.h"
 #include "game/Gameplay/Controllers/PlayerData.h"
 #include "game/Gameplay/Model/Player.h"
+#include "game/Gameplay/Units/UnitType.h"
 
 namespace Engine {
 class Transform;
@@ -235,6 +238,11 @@ private:
         std::shared_ptr<PlayerData> data;
     };
     std::shared_ptr<PlayerData> SharedData(Model::Player player) const;
+    // Who holds the land of `destroyer` now: itself while it is in the match, else whoever
+    // its own destroyer's land went to, and so on; None when nobody does.
+    Model::Player LandHolder(Model::Player destroyer) const;
+    // Counts a farmer's wood capacity from the configuration.
+    void SetFarmerCapacity(Units::Unit& unit) const;
     void RemoveDataForPlayer(Model::Player player);
     // Removes the slot only while it still holds `data`.
     void RemoveData(const PlayerData& data);
@@ -257,6 +265,22 @@ private:
     Engine::Ref<Analytics::AppMetricaAnalyticsController> _appMetrica;
     Engine::Ref<Tutorial::TutorialLevelData> _currentTutorialLevelData;
     Engine::Ref<Data::LevelData> _currentLevelData;
+    // The kind of unit whose contact is being resolved, named in the events of the damage it
+    // does; none for damage without a unit (a second chance, a forced fall).
+    std::optional<Units::UnitType> _damagingUnit;
+    class DamageBy {
+    public:
+        DamageBy(GameController& controller, std::optional<Units::UnitType> unitType);
+        ~DamageBy() { _controller._damagingUnit = _saved; }
+        DamageBy(const DamageBy&) = delete;
+        DamageBy& operator=(const DamageBy&) = delete;
+
+    private:
+        GameController& _controller;
+        std::optional<Units::UnitType> _saved;
+    };
+    // Per player value: the destroyer of a player that fell in this match, None otherwise.
+    std::array<Model::Player, 5> _fellTo{};
     // Counts the times the records were dropped, so a sequence can tell its match is gone.
     std::uint64_t _matchGeneration = 0;
 };

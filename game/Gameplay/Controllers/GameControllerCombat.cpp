@@ -1,5 +1,6 @@
 // Conquest and combat: tiles changing hands, units dying, buildings losing lives.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -31,13 +32,22 @@ void GameController::RaiseMatchEvent(const MatchEvent& event) const {
     if (!matchEvent.Empty()) matchEvent.Invoke(event);
 }
 
+GameController::DamageBy::DamageBy(GameController& controller, std::optional<UnitType> unitType)
+    : _controller(controller), _saved(controller._damagingUnit) {
+    controller._damagingUnit = unitType;
+}
+
 void GameController::ConquerTile(Player owner, Unit* conquer, Tile& tile, bool killUnitsInTile,
                                  bool addCoins, bool checkForTrigger, bool playDestroySound) {
+    const DamageBy damageBy(*this, conquer ? std::optional(conquer->UnitType()) : std::nullopt);
     const Engine::Ref<Tile> tileRef(&tile);
     const Player previousOwner = tile.GetOwner();
     std::int32_t amount = gameConfig ? gameConfig->coinsForConquerEmptyTile : 0;
     if (tile.HasOwner()) {
-        if (Building* building = tile.Building()) {
+        // A castle can stand on land an enemy took from under it; its owner taking the tile
+        // back must not damage it.
+        Building* building = tile.Building();
+        if (building && building->Owner() != owner) {
             if (playDestroySound) PlayAudioDestroyBuilding(*building);
             TryDestroyBuilding(owner, *building, true);
         }
@@ -131,6 +141,14 @@ void GameController::DestroyUnit(Player destroyer, Unit& unit, bool addReward) {
         } else {
             unit.OnDeath(true);
             unit.SetUnitActive(false);
+            MatchEvent event;
+            event.kind = MatchEventKind::CastleFarmer;
+            event.player = unit.Player();
+            event.other = destroyer;
+            event.buildingType = BuildingType::Castle;
+            event.tile = home->Tile();
+            event.detail = "hidden";
+            RaiseMatchEvent(event);
             if (auto* restorer = home->GetComponent<Buildings::UnitRestorer>()) {
                 restorer->StartRestore(gameConfig ? gameConfig->restoreCastleFarmerTime : 0.0f,
                                        unit.Player(), &unit);
@@ -208,6 +226,7 @@ bool GameController::TryDestroyBuilding(Player destroyer, Building& building, bo
         event.player = building.Owner();
         event.buildingType = building.Type();
         event.tile = building.Tile();
+        event.unitType = _damagingUnit;
         event.amount = building.NumberOfLives();
         RaiseMatchEvent(event);
         if (building.NumberOfLives() == 0) {
@@ -217,6 +236,8 @@ bool GameController::TryDestroyBuilding(Player destroyer, Building& building, bo
             destroyed.buildingType = building.Type();
             destroyed.tile = building.Tile();
             destroyed.other = destroyer;
+            destroyed.unitType = _damagingUnit;
+            destroyed.detail = "damage";
             RaiseMatchEvent(destroyed);
         }
     }

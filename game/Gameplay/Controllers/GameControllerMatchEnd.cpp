@@ -1,8 +1,11 @@
 // Player elimination and match end: the fall of a castle, win and loss, the second chance.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Delay.h"
@@ -42,10 +45,23 @@ int ToMilliseconds(float seconds) {
 Engine::Task<> GameController::DestroyPlayer(Player destroyer, Player destroyingPlayer) {
     const Engine::Ref<GameController> self(this);
     const std::uint64_t generation = _matchGeneration;
-    // Held, not looked up again: either player may leave the match while the land changes hands.
-    const std::shared_ptr<PlayerData> winner = SharedData(destroyer);
+    if (destroyer == destroyingPlayer) {
+        Engine::Debug::LogError(fmt::format("DestroyPlayer: player {} cannot be its own destroyer",
+                                            static_cast<int>(destroyer)));
+        co_return;
+    }
+    // Held, not looked up again: the fallen player leaves the match while its land changes hands.
     const std::shared_ptr<PlayerData> fallen = SharedData(destroyingPlayer);
     if (!fallen) co_return;
+    if (const auto index = static_cast<std::size_t>(destroyingPlayer); index < _fellTo.size())
+        _fellTo[index] = destroyer;
+    // The destroyer may fall too while the land goes over: what is left then goes to whoever
+    // holds the destroyer's land. A level built meanwhile keeps the record it started with.
+    const std::shared_ptr<PlayerData> winner = SharedData(destroyer);
+    const auto recipient = [this, generation, destroyer, &winner]() {
+        const Player holder = generation == _matchGeneration ? LandHolder(destroyer) : destroyer;
+        return std::make_pair(holder, generation == _matchGeneration ? SharedData(holder) : winner);
+    };
     Building* castle = fallen->Castle();
 
     if (destroyer == Player::Main)
@@ -71,6 +87,14 @@ Engine::Task<> GameController::DestroyPlayer(Player destroyer, Player destroying
     for (const auto& building : fallen->Buildings()) {
         if (!building) continue;
         fallen->RemoveBuilding(*building);
+        MatchEvent removed;
+        removed.kind = MatchEventKind::Destroyed;
+        removed.player = destroyingPlayer;
+        removed.buildingType = building->Type();
+        removed.tile = building->Tile();
+        removed.other = destroyer;
+        removed.detail = "elimination";
+        RaiseMatchEvent(removed);
         building->DestroyBuilding();
     }
     if (castle) _castlePosition = castle->transform().position();
@@ -89,23 +113,25 @@ Engine::Task<> GameController::DestroyPlayer(Player destroyer, Player destroying
             }
         }
         if (!nearest) break;
-        nearest->OwnWith(destroyer, nullptr, true);
-        if (winner) winner->AddTile(*nearest);
+        const auto [holder, holderRecord] = recipient();
+        nearest->OwnWith(holder, nullptr, true);
+        if (holderRecord) holderRecord->AddTile(*nearest);
         fallen->RemoveTile(*nearest);
         MatchEvent event;
         event.kind = MatchEventKind::Handover;
         event.tile = nearest;
         event.player = destroyingPlayer;
-        event.other = destroyer;
+        event.other = holder;
         RaiseMatchEvent(event);
         PlayAudioCellRotationDestroyedCastle();
         co_await Engine::Delay(offset);
         if (!self) co_return;
     }
 
-    if (winner) {
-        winner->AddCoins(fallen->Coins());
-        winner->AddWoods(fallen->Woods());
+    const auto [holder, holderRecord] = recipient();
+    if (holderRecord) {
+        holderRecord->AddCoins(fallen->Coins());
+        holderRecord->AddWoods(fallen->Woods());
     }
     PlayAudioAddCoins(destroyer);
     RemoveData(*fallen);
@@ -118,7 +144,7 @@ Engine::Task<> GameController::DestroyPlayer(Player destroyer, Player destroying
 
     // A level built meanwhile is another match: this one can no longer end.
     if (generation != _matchGeneration) co_return;
-    co_await CheckIfGameCompleted(destroyer, destroyingPlayer);
+    co_await CheckIfGameCompleted(holder, destroyingPlayer);
 }
 
 Engine::Task<> GameController::CheckIfGameCompleted(Player destroyer, Player destroyingPlayer) {
@@ -221,7 +247,10 @@ Engine::Task<> GameController::RecoverPlayer(Player main, Tile* initTile) {
                 castle->SetOwner(main);
                 record->SetCastle(castle);
                 // Not through RegisterUnit: the farmer stays under its castle.
-                if (Unit* unit = castle->Unit()) record->AddUnit(*unit);
+                if (Unit* unit = castle->Unit()) {
+                    record->AddUnit(*unit);
+                    SetFarmerCapacity(*unit);
+                }
                 record->AddCoins(_mainResources.coins + gameConfig->recoveryCoins);
                 record->AddWoods(_mainResources.woods + gameConfig->recoveryWoods);
                 if (auto* gui = guiController.Get()) {

@@ -112,6 +112,35 @@ TEST(SimTraceTest, EventsBecomeOneJsonObjectPerLine) {
               R"({"t":0.0,"rt":0.0,"event":"build","player":"Yellow","type":"spyShelter",)"
               R"("tile":null,"price":[15,5]})");
 
+    // Damage names the kind of unit that did it; a building removed with its fallen player
+    // says so.
+    MatchEvent life;
+    life.kind = MatchEventKind::Life;
+    life.player = Player::Red;
+    life.buildingType = Gameplay::Buildings::BuildingType::Castle;
+    life.unitType = Gameplay::Units::UnitType::Spy;
+    life.amount = 2;
+    EXPECT_EQ(Sim::TraceLine(life, 0.0, 0.0),
+              R"({"t":0.0,"rt":0.0,"event":"life","owner":"Red","type":"castle","tile":null,)"
+              R"("lives":2,"unit":"spy"})");
+    MatchEvent removed;
+    removed.kind = MatchEventKind::Destroyed;
+    removed.player = Player::Red;
+    removed.other = Player::Main;
+    removed.buildingType = Gameplay::Buildings::BuildingType::Farm;
+    removed.detail = "elimination";
+    EXPECT_EQ(Sim::TraceLine(removed, 0.0, 0.0),
+              R"({"t":0.0,"rt":0.0,"event":"destroyed","owner":"Red","type":"farm","tile":null,)"
+              R"("by":"Main","unit":null,"cause":"elimination"})");
+    MatchEvent hidden;
+    hidden.kind = MatchEventKind::CastleFarmer;
+    hidden.player = Player::Main;
+    hidden.other = Player::Red;
+    hidden.detail = "hidden";
+    EXPECT_EQ(Sim::TraceLine(hidden, 0.0, 0.0),
+              R"({"t":0.0,"rt":0.0,"event":"castle_farmer","player":"Main","how":"hidden",)"
+              R"("tile":null,"by":"Red"})");
+
     MatchEvent end;
     end.kind = MatchEventKind::End;
     end.detail = "win";
@@ -153,6 +182,24 @@ TEST(SimMatchTest, AShortMatchTimesOutWithBothPlayersReported) {
     EXPECT_EQ(json.rfind(R"({"level":1,"seed":1,"result":"timeout","game_seconds":)", 0), 0u)
         << json;
     EXPECT_NE(json.find(R"("players":{"Main":{"alive":true,"tiles":)"), std::string::npos);
+}
+
+// Two matches in which a castle on land its enemy had taken was retaken by its owner's warrior;
+// they must keep their bookkeeping to the end.
+TEST(SimMatchTest, CastlesRetakenByTheirOwnersKeepEveryInvariant) {
+    for (const int seed : {5, 146}) {
+        Sim::SimOptions options;
+        options.level = 2;
+        options.seed = seed;
+        options.checkInvariants = true;
+        options.jsonOnly = true;
+        std::ostringstream out;
+        std::ostringstream err;
+        const auto result = Sim::RunMatch(options, out, err);
+        ASSERT_TRUE(result) << err.str();
+        EXPECT_EQ(result->invariantBreak, "") << "seed " << seed;
+        EXPECT_NE(result->result, "timeout") << "seed " << seed;
+    }
 }
 
 TEST(SimMatchTest, ALevelWithoutAFileIsAnErrorNotACrash) {

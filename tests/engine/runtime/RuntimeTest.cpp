@@ -79,6 +79,9 @@ TEST(RuntimeTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     runtime.AddEndOfFrameHook([] {
         if (Time::frameCount() == 2) g_log.push_back("EndOfFrame");
     });
+    runtime.AddFixedStepHook([] {
+        if (Time::frameCount() == 2) g_log.push_back("FixedStepHook");
+    });
 
     // A body resting on a box starts touching in the first physics step (frame 2); like the
     // game's units it is a dynamic body moved by code.
@@ -105,14 +108,13 @@ TEST(RuntimeTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     animator->SetTrigger("Go");
     WaitAFrameThenLog();
     float value = 0.0f;
-    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 10.0f)
-        .OnUpdate([] {
-            if (Time::frameCount() == 2) g_log.push_back("Tween");
-        });
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 10.0f).OnUpdate([] {
+        if (Time::frameCount() == 2) g_log.push_back("Tween");
+    });
     runtime.Frame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"FixedUpdate", "Contact", "Update", "Async", "Tween",
-                                               "LateUpdate", "Animation", "EndOfFrame",
-                                               "Destroy"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"FixedUpdate", "Contact", "FixedStepHook", "Update",
+                                               "Async", "Tween", "LateUpdate", "Animation",
+                                               "EndOfFrame", "Destroy"}));
 }
 
 TEST(RuntimeTest, RealTimeDelayIgnoresTheTimeScaleWhileScaledWaitsStopAtZero) {

@@ -282,7 +282,8 @@ TEST_F(ConquestTest, CastleFarmerWithoutFarmsComesBackOnAFreeNeighbour) {
     EXPECT_TRUE(InPlay(*farmer) || Record(Player::Main).HasUnit(*farmer));
     EXPECT_EQ(castle->NumberOfLives(), 3);
     EXPECT_EQ(Record(Player::Red).Coins(), 0);
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"CastleFarmer M hidden 0,5"}));
+    Reset();
 
     // Hidden, it is out of the game: a second blow changes nothing.
     controller->UnitCollidedWithUnit(*HomeUnit(2, 0), *farmer);
@@ -323,6 +324,32 @@ TEST_F(ConquestTest, CastleFarmerWithoutAFreeNeighbourComesBackOnTheCastle) {
     EXPECT_FLOAT_EQ(restoredAt.z, home.z);
     EXPECT_FLOAT_EQ(restoredAt.y, height);
     EXPECT_NE(std::find(events.begin(), events.end(), "CastleFarmer R restored 0,0"), events.end());
+}
+
+// A warrior that takes the tile under an enemy castle leaves the castle standing; its owner's
+// units taking the tile back must not harm it.
+TEST_F(ConquestTest, CastleOnEnemyHeldTileRetakenByItsOwnerKeepsItsLives) {
+    Load(kTwoPlayerLevel);
+    Building* castle = BuildingAt(0, 5);
+    ASSERT_EQ(castle->NumberOfLives(), 3);
+    Tile* under = TileAt(0, 5);
+    Unit* redWarrior = HomeUnit(2, 0);
+    Unit* mainWarrior = HomeUnit(2, 5);
+
+    controller->UnitCollidedWithTile(*redWarrior, *under);
+    ASSERT_EQ(under->GetOwner(), Player::Red);
+    ASSERT_EQ(castle->NumberOfLives(), 2);
+    Reset();
+
+    controller->UnitCollidedWithTile(*mainWarrior, *under);
+    EXPECT_EQ(under->GetOwner(), Player::Main);
+    EXPECT_TRUE(Record(Player::Main).HasTile(*under));
+    EXPECT_FALSE(Record(Player::Red).HasTile(*under));
+    EXPECT_EQ(castle->NumberOfLives(), 2);
+    EXPECT_TRUE(InPlay(*mainWarrior));
+    for (const std::string& event : events) EXPECT_EQ(event.rfind("Life", 0), std::string::npos);
+    EXPECT_EQ(events.front(), "Conquer 0,5 R>M Warrior " +
+                                  std::to_string(controller->gameConfig->coinsForConquerEnemyTile));
 }
 
 // The rewarded offer comes when an opponent holds tilesRatioToEnemiesAdTrigger times the human's

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/base/Debug.h"
@@ -6,6 +7,9 @@
 #include "game/GameGUI/Popovers/GUIWinPopover.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Bots/BotController.h"
+#include "game/Gameplay/Controllers/MatchInvariants.h"
+#include "game/Gameplay/ResourceItem.h"
+#include "game/Gameplay/Units/ResourceCollector.h"
 #include "game/Services/ProgressService.h"
 #include "tests/game/rules/RulesTestScene.h"
 
@@ -39,6 +43,20 @@ public:
 
     Services::ProgressService* Progress() const {
         return Services::GameServices::Instance()->ProgressService();
+    }
+
+    // Runs frames until `seconds` of real time have passed or `until` holds, checking the match's
+    // bookkeeping after every frame; `between` acts after every frame, as the units would.
+    std::vector<std::string> RunChecked(double seconds, const std::function<bool()>& until,
+                                        const std::function<void()>& between = nullptr) {
+        std::vector<std::string> breaks;
+        runtime.RunFor(seconds, [&] {
+            if (between) between();
+            if (const auto broken = Gameplay::Controllers::CheckMatchInvariants(*controller))
+                breaks.push_back(broken->rule + " " + TileName(broken->tile));
+            return until() || breaks.size() > 5;
+        });
+        return breaks;
     }
 };
 
@@ -234,6 +252,85 @@ TEST_F(MatchEndTest, SecondChanceBringsBackACastleTheNearestTilesAndTheStock) {
     EXPECT_EQ(back.Woods(), 3 + config.recoveryWoods);
     EXPECT_EQ(gui->ShownAmounts(), (std::vector<std::string>{"add coins 20", "add woods 20"}));
     EXPECT_EQ(gui->CoinsText(), std::to_string(back.Coins()));
+}
+
+TEST_F(MatchEndTest, RecoveredCastleFarmerCarriesWood) {
+    Load(kTwoPlayerLevel);
+    gui->lostPopover->SetShellAnswer(LostResult::Recover);
+    Fell(Player::Main, Player::Red);
+    runtime.RunFor(4.0);
+    ASSERT_TRUE(controller->HasPlayer(Player::Main));
+    Unit* farmer = TileAt(0, 5)->Building()->Unit();
+    ASSERT_NE(farmer, nullptr);
+    ASSERT_NE(farmer->ResourceCollector(), nullptr);
+    EXPECT_EQ(farmer->ResourceCollector()->MaxResources(),
+              controller->gameConfig->maxNumberOfWoodsForFarmer);
+    Reset();
+
+    controller->UnitCollidedWithResource(*farmer, *TileAt(4, 2)->ResourceItem());
+    runtime.RunFrames(2);
+    EXPECT_EQ(farmer->ResourceCollector()->CurrentResources(), 1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "Wood M pickup 1"), events.end());
+}
+
+// A castle standing on land its enemy took from under it, taken back by its owner, is still
+// the enemy's to destroy: the match goes on to its end.
+TEST_F(MatchEndTest, CastleRetakenByItsOwnerStillFallsToTheEnemyAndTheMatchEnds) {
+    Load(kTwoPlayerLevel);
+    Building* redCastle = BuildingAt(0, 0);
+    Tile* under = TileAt(0, 0);
+    controller->UnitCollidedWithTile(*HomeUnit(2, 5), *under);
+    ASSERT_EQ(under->GetOwner(), Player::Main);
+    ASSERT_EQ(redCastle->NumberOfLives(), 2);
+    controller->UnitCollidedWithTile(*HomeUnit(2, 0), *under);
+    ASSERT_EQ(under->GetOwner(), Player::Red);
+    EXPECT_EQ(redCastle->NumberOfLives(), 2);
+    EXPECT_TRUE(controller->HasPlayer(Player::Red));
+    Reset();
+
+    Fell(Player::Red, Player::Main);
+    const auto breaks = RunChecked(3.0, [&] { return !Matching("End").empty(); });
+    EXPECT_TRUE(breaks.empty()) << breaks.front();
+    EXPECT_EQ(Matching("Eliminated"), (std::vector<std::string>{"Eliminated R by M"}));
+    EXPECT_EQ(Matching("End"), (std::vector<std::string>{"End win"}));
+}
+
+// Purple falls to Red, and Red falls to the human while Purple's land is still going over: the
+// rest of Purple's land goes to the human, who then holds every tile and wins.
+TEST_F(MatchEndTest, DestroyerFallingDuringItsHandOverPassesTheRestOn) {
+    Load(R"({"cameraSize": 7, "tiles": ["R.PPPP", "..PPPP", "......", "MM...."],
+             "contents": [{"at": [0, 0], "type": "castle"}, {"at": [5, 0], "type": "castle"},
+                          {"at": [0, 3], "type": "castle"}]})");
+    const float offset = controller->gameConfig->recoveryTimeOffset;
+    Fell(Player::Purple, Player::Red);
+    ASSERT_EQ(TileAt(5, 0)->GetOwner(), Player::Red);
+    runtime.RunFor(offset / 2);
+    Fell(Player::Red, Player::Main);
+    ASSERT_TRUE(controller->HasPlayer(Player::Red));
+
+    // The human's units take every tile Red still gets, so Red's own hand-over runs out first.
+    const auto takeRedLand = [&] {
+        if (!controller->HasPlayer(Player::Red)) return;
+        for (Tile* tile : controller->Tiles())
+            if (tile->GetOwner() == Player::Red)
+                controller->ConquerTile(Player::Main, nullptr, *tile, true, false, false, false);
+    };
+    const auto breaks = RunChecked(
+        3.0, [&] { return !controller->HasPlayer(Player::Purple); }, takeRedLand);
+    EXPECT_TRUE(breaks.empty()) << breaks.front();
+    EXPECT_FALSE(controller->HasPlayer(Player::Red));
+    EXPECT_FALSE(controller->HasPlayer(Player::Purple));
+    // Red went out before Purple's land was all over.
+    const auto eliminated = Matching("Eliminated");
+    EXPECT_EQ(eliminated, (std::vector<std::string>{"Eliminated R by M", "Eliminated P by R"}));
+    EXPECT_NE(std::find(events.begin(), events.end(), "Handover 2,1 P>M"), events.end());
+    for (Tile* tile : controller->Tiles())
+        if (tile->HasOwner()) {
+            EXPECT_EQ(tile->GetOwner(), Player::Main) << TileName(tile);
+            EXPECT_TRUE(Record(Player::Main).HasTile(*tile)) << TileName(tile);
+        }
+    runtime.RunFor(0.1);
+    EXPECT_EQ(Matching("End"), (std::vector<std::string>{"End win"}));
 }
 
 TEST_F(MatchEndTest, WithoutAHumanCastleThereIsNoSecondChance) {
