@@ -1,43 +1,33 @@
 #include "engine/platform/Random.h"
 
+#include <bit>
 #include <cmath>
 
 namespace Engine {
 
 namespace {
 
-constexpr std::uint32_t kSpread = 1812433253u;
-
-Random::State Seeded(int seed) {
-    Random::State s;
-    s.s0 = static_cast<std::uint32_t>(seed);
-    s.s1 = s.s0 * kSpread + 1u;
-    s.s2 = s.s1 * kSpread + 1u;
-    s.s3 = s.s2 * kSpread + 1u;
-    return s;
-}
-
-Random::State g_state = Seeded(0);
-
 // 2^24 - 1: the 24 high bits map onto [0, 1] with both ends reachable and every step exact.
 constexpr float kUnitSteps = 16777215.0f;
 
+// A 32-bit finaliser (lowbias32): neighbouring inputs give unrelated outputs.
+constexpr std::uint32_t Mix(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
 }  // namespace
 
-void Random::InitState(int seed) {
-    g_state = Seeded(seed);
+void RandomGenerator::SetState(const State& state) {
+    _state = state == State{} ? Seeded(0) : state;
 }
 
-Random::State Random::state() {
-    return g_state;
-}
-
-void Random::SetState(const State& state) {
-    g_state = state == State{} ? Seeded(0) : state;
-}
-
-std::uint32_t Random::NextUInt() {
-    State& s = g_state;
+std::uint32_t RandomGenerator::NextUInt() {
+    State& s = _state;
     std::uint32_t t = s.s0 ^ (s.s0 << 11);
     s.s0 = s.s1;
     s.s1 = s.s2;
@@ -46,7 +36,7 @@ std::uint32_t Random::NextUInt() {
     return s.s3;
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int RandomGenerator::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
                                                  static_cast<std::int64_t>(minInclusive));
@@ -56,11 +46,11 @@ int Random::Range(int minInclusive, int maxExclusive) {
                             static_cast<std::int64_t>(offset));
 }
 
-float Random::value() {
+float RandomGenerator::value() {
     return static_cast<float>(NextUInt() >> 8) / kUnitSteps;
 }
 
-float Random::Range(float min, float maxInclusive) {
+float RandomGenerator::Range(float min, float maxInclusive) {
     const float t = value();
     if (t >= 1.0f) return maxInclusive;
     const float r = min + (maxInclusive - min) * t;
@@ -70,7 +60,7 @@ float Random::Range(float min, float maxInclusive) {
     return r < lo ? lo : (r > hi ? hi : r);
 }
 
-Random::Point2 Random::insideUnitCircle() {
+RandomGenerator::Point2 RandomGenerator::insideUnitCircle() {
     // Rejection keeps to exact arithmetic, unlike sin and cos of a drawn angle.
     for (;;) {
         const float x = Range(-1.0f, 1.0f);
@@ -79,7 +69,7 @@ Random::Point2 Random::insideUnitCircle() {
     }
 }
 
-Random::Point3 Random::insideUnitSphere() {
+RandomGenerator::Point3 RandomGenerator::insideUnitSphere() {
     for (;;) {
         const float x = Range(-1.0f, 1.0f);
         const float y = Range(-1.0f, 1.0f);
@@ -88,7 +78,7 @@ Random::Point3 Random::insideUnitSphere() {
     }
 }
 
-Random::Point3 Random::onUnitSphere() {
+RandomGenerator::Point3 RandomGenerator::onUnitSphere() {
     for (;;) {
         const Point3 p = insideUnitSphere();
         const float lengthSquared = p.x * p.x + p.y * p.y + p.z * p.z;
@@ -97,6 +87,17 @@ Random::Point3 Random::onUnitSphere() {
         const float length = std::sqrt(lengthSquared);
         return {p.x / length, p.y / length, p.z / length};
     }
+}
+
+void Random::InitState(int seed) {
+    s_generator.InitState(seed);
+    s_seed = seed;
+    s_derived = 0;
+}
+
+int Random::DeriveSeed() {
+    ++s_derived;
+    return std::bit_cast<int>(Mix(static_cast<std::uint32_t>(s_seed) ^ Mix(s_derived)));
 }
 
 }  // namespace Engine
