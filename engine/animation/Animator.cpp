@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/animation/AnimatedProperties.h"
 #include "engine/animation/IAnimationEventHandler.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -178,6 +179,7 @@ bool Animator::Bind() {
         _bound = runtimeAnimatorController;
         ++_generation;
         _state = -1;
+        _reportedStates.clear();
         if (_bound) {
             ValidateController(*_bound, gameObject().name());
             EnterState(DefaultStateIndex(*_bound));
@@ -196,6 +198,7 @@ const AnimatorState* Animator::CurrentState() const {
 
 void Animator::EnterState(int index) {
     _state = index;
+    _bindingsStale = true;
     _cycle = 0;
     _local = 0.0;
     _startInclusive = true;
@@ -295,10 +298,14 @@ bool Animator::FollowTransition(int transitionIndex) {
 // --- Playback --------------------------------------------------------------------------------
 
 void Animator::Advance(float deltaTime) {
-    if (!Bind()) return;
+    if (AdvancePlayhead(static_cast<double>(deltaTime) * _speed)) SampleTracks();
+}
+
+bool Animator::AdvancePlayhead(double deltaTime) {
+    if (!Bind()) return false;
     // Handlers may replace the controller; the clip being played must outlive them.
     const std::shared_ptr<const AnimatorController> controller = _bound;
-    double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
+    double remaining = std::max(0.0, deltaTime);
 
     for (int segment = 0; segment < kMaxSegmentsPerAdvance; ++segment) {
         if (int t = TakeTriggerTransition(); t >= 0) FollowTransition(t);
@@ -308,29 +315,30 @@ void Animator::Advance(float deltaTime) {
         if (!clip.loop || length <= 0.0) {
             if (_local < length || _startInclusive) {
                 const double end = std::max(_local, std::min(length, _local + remaining));
-                if (!FireEvents(clip, _local, end)) return;
+                if (!FireEvents(clip, _local, end)) return false;
                 remaining -= end - _local;
                 _local = end;
-                if (_local < length) return;
+                if (_local < length) return true;
             }
             if (int exit = TakeExitTransition(); exit >= 0 && FollowTransition(exit)) continue;
             _local += remaining;
-            return;
+            return true;
         }
 
         const double end = _local + remaining;
         if (end < length) {
-            if (!FireEvents(clip, _local, end)) return;
+            if (!FireEvents(clip, _local, end)) return false;
             _local = end;
-            return;
+            return true;
         }
-        if (!FireEvents(clip, _local, length)) return;
+        if (!FireEvents(clip, _local, length)) return false;
         remaining = end - length;
         if (int exit = TakeExitTransition(); exit >= 0 && FollowTransition(exit)) continue;
         ++_cycle;
         _local = 0.0;
         _startInclusive = true;
     }
+    return true;
 }
 
 bool Animator::FireEvents(const AnimationClip& clip, double from, double to) {
@@ -375,6 +383,65 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to) {
             ObjectRegistry::Invoke(*c, [handler, &e](Component&) { handler->OnAnimationEvent(e); });
             if (interrupted()) return false;
         }
+    }
+}
+
+// --- Tracks ----------------------------------------------------------------------------------
+
+void Animator::BindTracks(const AnimationClip& clip) {
+    _bindingsStale = false;
+    _bindings.assign(clip.tracks.size(), {});
+    const bool report =
+        std::find(_reportedStates.begin(), _reportedStates.end(), _state) == _reportedStates.end();
+    bool reported = false;
+    auto unbound = [&](const AnimationTrack& track, std::string_view why) {
+        if (!report) return;
+        reported = true;
+        Debug::LogWarningFormat("Animator on '{}': clip \"{}\": track \"{}\" of \"{}\": {}",
+                                gameObject().name(), clip.name, track.property, track.path, why);
+    };
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        const AnimatedProperty* property = AnimatedProperties::Find(track.property);
+        if (!property) {
+            unbound(track, "unknown property");
+            continue;
+        }
+        Transform* at = track.path.empty() ? &transform() : transform().Find(track.path);
+        if (!at) {
+            unbound(track, "no such child");
+            continue;
+        }
+        Component* target = property->find(at->gameObject());
+        if (!target) {
+            unbound(track, "the object has no component for it");
+            continue;
+        }
+        _bindings[i] = {Ref<Component>(target), property};
+    }
+    if (reported) _reportedStates.push_back(_state);
+}
+
+void Animator::SampleTracks() {
+    if (!_bound || _state < 0) return;
+    if (_bound->states[static_cast<std::size_t>(_state)].clip.tracks.empty()) return;
+    // A setter's callbacks may replace the controller; the clip must outlive them.
+    const std::shared_ptr<const AnimatorController> controller = _bound;
+    const AnimationClip& clip = controller->states[static_cast<std::size_t>(_state)].clip;
+    if (_bindingsStale) BindTracks(clip);
+
+    const float time = static_cast<float>(
+        std::clamp(_local, 0.0, static_cast<double>(std::max(0.0f, clip.length))));
+    // A setter may switch objects on or off, whose callbacks may restart or destroy this animator.
+    const Ref<Animator> self(this);
+    float values[AnimationCurve::kMaxWidth];
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const TrackBinding& binding = _bindings[i];
+        Component* target = binding.target.Get();
+        if (!target) continue;
+        clip.tracks[i].curve.Evaluate(time, values, binding.property->width);
+        binding.property->set(*target, values);
+        if (!self || _bindingsStale) return;
     }
 }
 

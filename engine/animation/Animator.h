@@ -10,8 +10,11 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
+
+struct AnimatedProperty;
 
 enum class AnimatorUpdateMode {
     Normal,        // scaled time: stands still at time scale 0
@@ -25,7 +28,9 @@ struct AnimatorTriggerRecord {
 
 // Plays an AnimatorController: one current state whose clip advances each frame, transitions
 // on triggers and at the end of clips, and animation events sent to IAnimationEventHandler
-// components on the same GameObject. Transitions are instant (no blending).
+// components on the same GameObject. Transitions are instant (no blending). After every update
+// the current clip's tracks are sampled at the playhead (held at the end of a finished clip)
+// and written to the properties they bind; bindings are resolved when a clip starts.
 class Animator : public Component {
 public:
     Animator() = default;
@@ -68,8 +73,8 @@ public:
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
     // Back to the default state with cleared parameters.
     void Rebind();
-    // Advances by deltaTime * speed and dispatches the events passed (the original's
-    // Animator.Update(deltaTime)); Animation::Step calls it once per frame.
+    // Advances by deltaTime * speed, dispatches the events passed and samples the clip's tracks
+    // (the original's Animator.Update(deltaTime)); Animation::Step calls it once per frame.
     void Advance(float deltaTime);
 
     // Empty without a controller.
@@ -98,6 +103,11 @@ private:
         int id;
         T value;
     };
+    // One per track of the current clip; no property when the track could not be bound.
+    struct TrackBinding {
+        Ref<Component> target;
+        const AnimatedProperty* property = nullptr;
+    };
 
     // Follows a change of runtimeAnimatorController; false when there is nothing to play.
     bool Bind();
@@ -113,6 +123,10 @@ private:
     // Sends the clip's events between two playheads (seconds in the current cycle); false
     // when a handler destroyed, disabled or restarted this animator.
     bool FireEvents(const AnimationClip& clip, double from, double to);
+    // Moves the playhead; false when a handler interrupted it.
+    bool AdvancePlayhead(double deltaTime);
+    void BindTracks(const AnimationClip& clip);
+    void SampleTracks();
     void RecordTrigger(int id, std::string_view name);
 
     static inline std::vector<Animator*> s_active;
@@ -129,6 +143,9 @@ private:
     std::vector<Parameter<float>> _floats;
     std::vector<Parameter<int>> _ints;
     std::deque<AnimatorTriggerRecord> _triggerHistory;
+    std::vector<TrackBinding> _bindings;
+    bool _bindingsStale = true;
+    std::vector<int> _reportedStates;  // states whose unbound tracks were logged
     bool _registered = false;
 };
 

@@ -2,7 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "engine/animation/AnimationCurve.h"
 
 namespace Engine {
 
@@ -15,11 +18,36 @@ struct AnimationEvent {
     std::string stringParameter;
 };
 
+// A keyframed curve on one property of one object: `path` names a descendant of the animator's
+// object as Transform::Find reads it ("Panel/Title"; empty for the object itself), `property`
+// a name in AnimatedProperties. Key times are seconds into the clip.
+struct AnimationTrack {
+    std::string path;
+    std::string property;
+    AnimationCurve curve;
+};
+
+// Clips are built in code beside the templates of the objects they animate:
+//   AnimationClip show{"Show", 0.3f};
+//   show.AddTrack("Panel", "Transform.localScale").Key(0.0f, Vector3(0.6f, 0.6f, 1.0f))
+//       .Key(0.3f, Vector3::one);
+//   show.AddEvent(0.3f, "OnShown");
 struct AnimationClip {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
-    std::vector<AnimationEvent> events;
+    std::vector<AnimationEvent> events{};
+    std::vector<AnimationTrack> tracks{};
+
+    // A new track; its keys are added to the curve returned (valid until the next AddTrack).
+    AnimationCurve& AddTrack(std::string path, std::string property) {
+        tracks.push_back({std::move(path), std::move(property), {}});
+        return tracks.back().curve;
+    }
+    AnimationClip& AddEvent(float time, std::string functionName) {
+        events.push_back({time, std::move(functionName), 0, 0.0f, {}});
+        return *this;
+    }
 };
 
 struct AnimatorState {
