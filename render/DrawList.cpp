@@ -99,29 +99,23 @@ void DrawListBuilder::Build(DrawList& list) {
 }
 
 void DrawListBuilder::AddParticles(DrawList& list, const Vector3& right, const Vector3& up) {
-    // Untinted effects would vanish on the light board: they draw warm instead.
-    constexpr Color kUntinted{1.0f, 0.72f, 0.28f, 1.0f};
+    constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const Engine::ParticleSystem* system : Engine::ParticleSystem::Active()) {
-        if (!system->isPlaying()) continue;
-        const float duration = std::max(system->duration, 1e-3f);
-        float t = std::clamp(system->time() / duration, 0.0f, 1.0f);
-        if (system->loop) t = std::fmod(system->time() * 1.5f, 1.0f);
-        Color color = system->startColor == Color::white ? kUntinted : system->startColor;
-        color.a *= system->loop ? 0.85f : 1.0f - 0.8f * t;
-        const Vector3 center = system->transform().position();
-        for (int i = 0; i < kParticlesPerSystem; ++i) {
-            const float phase = static_cast<float>(i) / kParticlesPerSystem;
-            const float local = system->loop ? std::fmod(t + phase, 1.0f) : t;
-            const float angle = (phase * 360.0f + 40.0f * local) * Engine::Mathf::Deg2Rad;
-            const float radius = system->loop ? 0.06f : 0.08f + 0.3f * local;
-            const Vector3 at = center + Vector3(radius * std::cos(angle), 0.08f + 0.3f * local,
-                                                radius * std::sin(angle));
-            const float half = 0.075f * (1.0f - 0.5f * local);
-            const Vector3 r = right * half, u = up * half;
-            const Vector3 corners[6] = {at - r - u, at + r - u, at + r + u,
-                                        at - r - u, at + r + u, at - r + u};
-            for (const Vector3& c : corners)
-                list.particles.push_back({c.x, c.y, c.z, color.r, color.g, color.b, color.a});
+        if (!system->drawInWorld || system->Particles().empty()) continue;
+        const bool local = system->simulationSpace == Engine::ParticleSimulationSpace::Local;
+        const Matrix4x4& toWorld = system->transform().localToWorldMatrix();
+        for (const Engine::Particle& p : system->Particles()) {
+            const Vector3 at = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+            const float half = 0.5f * p.size;
+            const float angle = p.rotation * Engine::Mathf::Deg2Rad;
+            const float c = std::cos(angle) * half, s = std::sin(angle) * half;
+            const Vector3 r = right * c + up * s;
+            const Vector3 u = up * c - right * s;
+            for (const auto& corner : kCorners) {
+                const Vector3 v = at + r * corner[0] + u * corner[1];
+                list.particles.push_back({v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a,
+                                          corner[0], corner[1]});
+            }
         }
     }
 }

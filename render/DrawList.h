@@ -19,10 +19,12 @@ struct Instance {
     float emission[4];
 };
 
-// A corner of a particle billboard, already in world space.
+// A corner of a particle billboard, already in world space; u and v run from -1 to 1 across the
+// quad (the shader rounds it into a soft disc).
 struct ParticleVertex {
     float x, y, z;
     float r, g, b, a;
+    float u, v;
 };
 
 // What one frame draws: per model the copies to draw, the camera's matrices and the particle
@@ -47,8 +49,9 @@ struct DrawList {
 
 // Reads the scene into a DrawList: every enabled MeshRenderer on an active object (the
 // engine's Renderer::All()) with the model its `mesh` names, through the main camera, and every
-// playing ParticleSystem as a few billboards. An unknown model name draws a small cube and is
-// logged once; an empty one draws nothing.
+// live particle of the systems drawn in the world as a billboard facing the camera (size in
+// world units). An unknown model name draws a small cube and is logged once; an empty one draws
+// nothing.
 class DrawListBuilder {
 public:
     explicit DrawListBuilder(const MeshLibrary& library) : _library(library) {}
@@ -56,7 +59,6 @@ public:
     // The light backdrop: the ground model's colour as the light shows its top, so that the
     // ground plane's edge never shows.
     static constexpr Engine::Color kBackground{0.786f, 0.892f, 0.805f, 1.0f};
-    static constexpr int kParticlesPerSystem = 6;
 
     void Build(DrawList& list);
 

@@ -55,19 +55,26 @@ void main() {
 constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProjection;
 out vec4 vColor;
+out vec2 vCorner;
 void main() {
     vColor = aColor;
+    vCorner = aCorner;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kParticleFragment = R"(
 in vec4 vColor;
+in vec2 vCorner;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    // A disc with a soft rim, so that no square corner shows.
+    float edge = 1.0 - smoothstep(0.6, 1.0, length(vCorner));
+    if (edge <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * edge);
 }
 )";
 
@@ -206,6 +213,9 @@ bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error)
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                           Offset(offsetof(ParticleVertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          Offset(offsetof(ParticleVertex, u)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 

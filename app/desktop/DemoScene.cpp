@@ -81,6 +81,15 @@ void DemoScene::Build() {
     effect->transform().SetPosition(Vector3(-2.4f, 0.5f, z));
     auto* particles = effect->AddComponent<Engine::ParticleSystem>();
     particles->loop = true;
+    particles->rateOverTime = 14.0f;
+    particles->startLifetime = {0.6f, 1.0f};
+    particles->startSpeed = {0.5f, 0.9f};
+    particles->startSize = {0.1f, 0.18f};
+    particles->startColor = Engine::Color(1.0f, 0.72f, 0.28f);
+    particles->gravityModifier = 0.05f;
+    particles->shapeRadius = 0.1f;
+    particles->colorOverLifetime.Key(0.0f, Engine::Color::white)
+        .Key(1.0f, Engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
     particles->Play();
 
     Content::CreateMainCamera(4.8f);

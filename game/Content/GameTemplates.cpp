@@ -106,6 +106,41 @@ Engine::ParticleSystem* Effect(const char* name, Transform& parent, const Kit& k
     return effect;
 }
 
+// Dust, chips and sparks: one short burst that spreads, falls a little and fades where it was
+// shown, sized for tiles of about one unit.
+Engine::ParticleSystem* Puff(Engine::ParticleSystem* effect, const Engine::Color& color) {
+    effect->simulationSpace = Engine::ParticleSimulationSpace::World;
+    effect->rateOverTime = 0.0f;
+    effect->bursts = {{0.0f, 10, 14, 1, 0.01f}};
+    effect->startLifetime = {0.45f, 0.8f};
+    effect->startSpeed = {0.8f, 1.6f};
+    effect->startSize = {0.1f, 0.2f};
+    effect->startColor = color;
+    effect->gravityModifier = 0.25f;
+    effect->shapeAngle = 70.0f;
+    effect->shapeRadius = 0.15f;
+    effect->sizeOverLifetime.Key(0.0f, 1.0f, Engine::CurveInterpolation::Linear).Key(1.0f, 0.3f);
+    effect->colorOverLifetime.Key(0.0f, Engine::Color::white)
+        .Key(1.0f, Engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    return effect;
+}
+
+// A flame: a steady stream that rises, reddens, shrinks and fades.
+Engine::ParticleSystem* Fire(Engine::ParticleSystem* effect) {
+    effect->rateOverTime = 24.0f;
+    effect->startLifetime = {0.4f, 0.7f};
+    effect->startSpeed = {0.4f, 0.8f};
+    effect->startSize = {0.14f, 0.24f};
+    effect->startColor = Engine::Color(1.0f, 0.78f, 0.22f);
+    effect->startColorMax = Engine::Color(1.0f, 0.45f, 0.12f);
+    effect->shapeAngle = 12.0f;
+    effect->shapeRadius = 0.05f;
+    effect->sizeOverLifetime.Key(0.0f, 1.0f).Key(1.0f, 0.2f);
+    effect->colorOverLifetime.Key(0.0f, Engine::Color::white)
+        .Key(1.0f, Engine::Color(0.9f, 0.3f, 0.2f, 0.0f));
+    return effect;
+}
+
 Engine::Animator* AddAnimator(GameObject& go,
                               std::shared_ptr<const AnimatorController> controller) {
     auto* animator = go.AddComponent<Engine::Animator>();
@@ -271,9 +306,12 @@ GameObject* BuildUnit(const Kit& kit, UnitType type, const char* name, const cha
     auto* unitAnimator = root->AddComponent<Gameplay::Units::UnitAnimator>();
     unitAnimator->unitAnimator = animator;
     unitAnimator->unitTransform = &model->transform();
-    unitAnimator->deathEffect = Effect("Death Effect", root->transform(), kit);
-    unitAnimator->axeEffect = Effect("Axe Effect", root->transform(), kit);
-    unitAnimator->killEffect = Effect("Kill Effect", root->transform(), kit);
+    unitAnimator->deathEffect =
+        Puff(Effect("Death Effect", root->transform(), kit), Engine::Color(0.96f, 0.96f, 0.94f));
+    unitAnimator->axeEffect =
+        Puff(Effect("Axe Effect", root->transform(), kit), Engine::Color(0.74f, 0.52f, 0.3f));
+    unitAnimator->killEffect =
+        Puff(Effect("Kill Effect", root->transform(), kit), Engine::Color(0.95f, 0.36f, 0.3f));
 
     auto* unit = root->AddComponent<Unit>();
     unit->speed = s.speed;
@@ -343,13 +381,16 @@ GameObject* BuildBuilding(const Kit& kit, BuildingType type,
         levels->currentLevel = b.lives;
         root->AddComponent<Gameplay::Buildings::UnitRestorer>();
         auto* animator = root->AddComponent<Gameplay::Buildings::CastleAnimator>();
-        animator->buildEffect = Effect("Build Effect", root->transform(), kit);
-        animator->destroyEffect = Effect("Destroy Effect", root->transform(), kit);
-        animator->upgradeEffect = Effect("Upgrade Effect", root->transform(), kit);
+        animator->buildEffect =
+            Puff(Effect("Build Effect", root->transform(), kit), Engine::Color(1.0f, 0.87f, 0.58f));
+        animator->destroyEffect = Puff(Effect("Destroy Effect", root->transform(), kit),
+                                       Engine::Color(0.72f, 0.7f, 0.66f));
+        animator->upgradeEffect = Puff(Effect("Upgrade Effect", root->transform(), kit),
+                                       Engine::Color(1.0f, 0.86f, 0.3f));
         animator->fire1Effect =
-            Effect("Fire 1", root->transform(), kit, true, Vector3(0.15f, 0.6f, 0.0f));
+            Fire(Effect("Fire 1", root->transform(), kit, true, Vector3(0.15f, 0.6f, 0.0f)));
         animator->fire2Effect =
-            Effect("Fire 2", root->transform(), kit, true, Vector3(-0.15f, 0.6f, 0.0f));
+            Fire(Effect("Fire 2", root->transform(), kit, true, Vector3(-0.15f, 0.6f, 0.0f)));
         building->buildingAnimator = animator;
     } else {
         GameObject* model = Child("Model", root->transform());
@@ -358,8 +399,10 @@ GameObject* BuildBuilding(const Kit& kit, BuildingType type,
         animator->buildingAnimator = AddAnimator(*model, kit.buildingController);
         animator->hammerAnimator = AddAnimator(
             *Child("Hammer", root->transform(), Vector3(0.3f, 0.5f, 0.0f)), kit.hammerController);
-        animator->buildEffect = Effect("Build Effect", root->transform(), kit);
-        animator->destroyEffect = Effect("Destroy Effect", root->transform(), kit);
+        animator->buildEffect =
+            Puff(Effect("Build Effect", root->transform(), kit), Engine::Color(1.0f, 0.87f, 0.58f));
+        animator->destroyEffect = Puff(Effect("Destroy Effect", root->transform(), kit),
+                                       Engine::Color(0.72f, 0.7f, 0.66f));
         building->buildingAnimator = animator;
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/animation/ParticleSystem.h"
@@ -168,32 +169,45 @@ TEST_F(DrawListTest, StretchedModelsCoverTheirRendererBounds) {
     EXPECT_FLOAT_EQ(castle[13], 0.0f);
 }
 
-TEST_F(DrawListTest, PlayingParticleSystemsBecomeBillboardsAroundThemselves) {
-    MakeCamera();
+TEST_F(DrawListTest, LiveParticlesBecomeCameraFacingQuadsInTheWorld) {
+    Engine::Camera* camera = MakeCamera();
     GameObject* go = GameObject::Create("Effect");
     go->transform().SetPosition(Vector3(3, 1, 2));
     auto* effect = go->AddComponent<Engine::ParticleSystem>();
-    effect->playOnAwake = false;
-    effect->loop = false;
-    effect->startColor = Color(0.1f, 0.8f, 0.2f, 1.0f);
     effect->Stop();  // it played on awake
+    effect->rateOverTime = 0.0f;
+    effect->startSpeed = 0.0f;
+    effect->startSize = 0.5f;
+    effect->shapeRadius = 0.0f;
+    effect->startColor = Color(0.1f, 0.8f, 0.2f, 0.5f);
 
     builder.Build(list);
     EXPECT_TRUE(list.particles.empty());
 
-    effect->Play();
-    effect->Advance(0.5f);
+    effect->Emit(2);
     builder.Build(list);
-    ASSERT_EQ(list.particles.size(), 6u * DrawListBuilder::kParticlesPerSystem);
+    ASSERT_EQ(list.particles.size(), 12u);  // two quads of two triangles
+    const Vector3 right = camera->transform().right(), up = camera->transform().up();
+    Vector3 sum = Vector3::zero;
     for (const auto& v : list.particles) {
-        EXPECT_NEAR(v.x, 3.0f, 0.5f);
-        EXPECT_NEAR(v.z, 2.0f, 0.5f);
-        EXPECT_GE(v.y, 0.9f);
+        const Vector3 offset = Vector3(v.x, v.y, v.z) - Vector3(3, 1, 2);
+        // Local particles at the system's origin, spread across the view plane by half a size.
+        EXPECT_NEAR(std::fabs(Vector3::Dot(offset, right)), 0.25f, 1e-4f);
+        EXPECT_NEAR(std::fabs(Vector3::Dot(offset, up)), 0.25f, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(offset, camera->transform().forward()), 0.0f, 1e-4f);
         EXPECT_FLOAT_EQ(v.g, 0.8f);
-        EXPECT_GT(v.a, 0.0f);
-        EXPECT_LT(v.a, 1.0f);  // fading as it runs
+        EXPECT_FLOAT_EQ(v.a, 0.5f);
+        EXPECT_EQ(std::fabs(v.u), 1.0f);
+        sum += offset;
     }
-    effect->Stop();
+    EXPECT_NEAR(sum.magnitude(), 0.0f, 1e-4f);
+
+    // An interface component draws its system itself; the world pass leaves it out.
+    effect->drawInWorld = false;
+    builder.Build(list);
+    EXPECT_TRUE(list.particles.empty());
+    effect->drawInWorld = true;
+    effect->Clear();
     builder.Build(list);
     EXPECT_TRUE(list.particles.empty());
 }
