@@ -54,7 +54,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 format:
-	find engine game general quorvel sdk render app tests bench -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
+	find engine game general quorvel sdk render app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl-dev libglm-dev libstb-dev
+  libfreetype-dev fonts-quicksand fonts-font-awesome
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 

@@ -16,6 +16,13 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return ObjectRegistry::Instance().CreateObject(std::move(name), parent);
 }
 
+GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
+                                            std::unique_ptr<Transform> transform,
+                                            unsigned callbacks, Component::CloneFn clone) {
+    return ObjectRegistry::Instance().CreateObject(std::move(name), parent, std::move(transform),
+                                                   callbacks, clone);
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active || !IsAlive()) return;
     _activeSelf = active;
@@ -73,13 +80,18 @@ public:
 // Copies one object and its children; components keep their order.
 GameObject* ObjectRegistry::CopyHierarchy(const GameObject& source, Transform* parent,
                                           std::unordered_map<Object*, Object*>& map) {
-    GameObject* copy = CreateObject(source.name(), parent);
+    // The copy's transform is of the original's kind (a plain Transform has no copier).
+    const Transform& st = source.transform();
+    std::unique_ptr<Transform> transform(
+        st._clone ? static_cast<Transform*>(st._clone(st).release()) : nullptr);
+    GameObject* copy = transform ? CreateObject(source.name(), parent, std::move(transform),
+                                                st._callbacks, st._clone)
+                                 : CreateObject(source.name(), parent);
     copy->SetLayer(source.layer());
     copy->SetTag(source.tag());
     copy->SetActive(source.activeSelf());
     map[const_cast<GameObject*>(&source)] = copy;
 
-    const Transform& st = source.transform();
     Transform& ct = copy->transform();
     ct.SetLocalPosition(st.localPosition());
     ct.SetLocalRotation(st.localRotation());

@@ -17,6 +17,9 @@ class GameObject final : public Object {
 public:
     // Creates an object in the active scene (or under parent, in the parent's scene).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same with a transform of a derived kind (an interface element's RectTransform).
+    template <class T>
+    static GameObject* CreateWith(std::string name, Transform* parent = nullptr);
 
     ~GameObject() override;
 
@@ -71,6 +74,9 @@ private:
     friend class Transform;
 
     explicit GameObject(std::string name);
+    static GameObject* CreateWithTransform(std::string name, Transform* parent,
+                                           std::unique_ptr<Transform> transform, unsigned callbacks,
+                                           Component::CloneFn clone);
     void AttachComponent(std::unique_ptr<Component> component, unsigned callbacks,
                          Component::CloneFn clone);
     template <class T>
@@ -141,6 +147,13 @@ T* GameObject::AddComponent(Args&&... args) {
     T* raw = component.get();
     AttachComponent(std::move(component), Detail::CallbackFlagsOf<T>(), &Detail::CloneComponent<T>);
     return raw;
+}
+
+template <class T>
+GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
+    static_assert(std::is_base_of_v<Transform, T>, "CreateWith needs a kind of Transform");
+    return CreateWithTransform(std::move(name), parent, std::unique_ptr<Transform>(new T()),
+                               Detail::CallbackFlagsOf<T>(), &Detail::CloneComponent<T>);
 }
 
 template <class T>

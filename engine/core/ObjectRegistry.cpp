@@ -19,13 +19,20 @@ std::size_t ObjectRegistry::LiveObjectCount() const {
 }
 
 GameObject* ObjectRegistry::CreateObject(std::string name, Transform* parent) {
+    return CreateObject(std::move(name), parent, std::make_unique<Transform>(),
+                        Detail::CallbackFlagsOf<Transform>(), &Detail::CloneComponent<Transform>);
+}
+
+GameObject* ObjectRegistry::CreateObject(std::string name, Transform* parent,
+                                         std::unique_ptr<Transform> transform, unsigned callbacks,
+                                         Component::CloneFn clone) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = object.get();
     _objects.push_back(std::move(object));
     go->_scene = parent ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
     go->_activeInHierarchy = !parent || parent->gameObject().activeInHierarchy();
     if (_constructionDepth > 0) _constructed.emplace_back(go);
-    go->AddComponent<Transform>();
+    go->AttachComponent(std::move(transform), callbacks, clone);
     if (parent) {
         go->_transform->_parent = parent;
         parent->_children.push_back(go->_transform);

@@ -42,6 +42,10 @@ public:
 
     // Lifecycle entry points used by GameObject and Component.
     GameObject* CreateObject(std::string name, Transform* parent);
+    // With a transform of a derived kind, attached first.
+    GameObject* CreateObject(std::string name, Transform* parent,
+                             std::unique_ptr<Transform> transform, unsigned callbacks,
+                             Component::CloneFn clone);
     void Register(Component& component);
     void Activate(Component& component);
     void Deactivate(Component& component);

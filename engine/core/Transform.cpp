@@ -176,6 +176,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    OnParentChanged(worldPositionStays);
 
     GameObject& go = gameObject();
     auto& registry = ObjectRegistry::Instance();

@@ -79,6 +79,8 @@ public:
 
 protected:
     Transform(const Transform& other);
+    // After SetParent has linked the new parent; kinds with parent-relative layout follow it.
+    virtual void OnParentChanged(bool /*worldPositionStays*/) {}
 
 private:
     friend class GameObject;
