@@ -54,12 +54,14 @@ void DrawList::Clear() {
     for (auto& batch : batches) batch.clear();
     particles.clear();
     instanceCount = 0;
+    ui.Clear();
 }
 
 void DrawListBuilder::Build(DrawList& list) {
     list.Clear();
     list.batches.resize(static_cast<std::size_t>(_library.size()));
     list.clearColor = kBackground;
+    list.ui.Build();
 
     const Engine::Camera* camera = DrawingCamera();
     if (!camera) return;

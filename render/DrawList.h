@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/UiDrawList.h"
 #include "render/MeshLibrary.h"
 
 namespace Render {
@@ -40,6 +41,8 @@ struct DrawList {
     std::vector<std::vector<Instance>> batches;
     std::vector<ParticleVertex> particles;  // triangle list
     int instanceCount = 0;
+    // The interface, drawn over the scene.
+    Engine::UiDrawList ui;
 
     void Clear();
     const std::vector<Instance>& For(int modelId) const {
@@ -48,10 +51,10 @@ struct DrawList {
 };
 
 // Reads the scene into a DrawList: every enabled MeshRenderer on an active object (the
-// engine's Renderer::All()) with the model its `mesh` names, through the main camera, and every
+// engine's Renderer::All()) with the model its `mesh` names, through the main camera, every
 // live particle of the systems drawn in the world as a billboard facing the camera (size in
-// world units). An unknown model name draws a small cube and is logged once; an empty one draws
-// nothing.
+// world units), and the interface's canvases. An unknown model name draws a small cube and is
+// logged once; an empty one draws nothing.
 class DrawListBuilder {
 public:
     explicit DrawListBuilder(const MeshLibrary& library) : _library(library) {}

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "render/Gl.h"
+#include "render/GlShader.h"
 
 namespace Render {
 
@@ -78,60 +79,6 @@ void main() {
 }
 )";
 
-std::string InfoLog(GLuint object, bool program) {
-    GLint length = 0;
-    if (program)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    if (program)
-        glGetProgramInfoLog(object, length, nullptr, log.data());
-    else
-        glGetShaderInfoLog(object, length, nullptr, log.data());
-    return log.c_str();
-}
-
-GLuint Compile(GLenum stage, const std::string& source, const char* name, std::string& error) {
-    GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        error = fmt::format("shader \"{}\" does not compile: {}", name, InfoLog(shader, false));
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const std::string& prelude, const char* vertex, const char* fragment, const char* name,
-            std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, prelude + vertex, name, error);
-    if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude + fragment, name, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = fmt::format("shader \"{}\" does not link: {}", name, InfoLog(program, true));
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -161,9 +108,9 @@ void GlRenderer::Release() {
 bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error) {
     Release();
     const std::string prelude = ShaderPrelude(isES);
-    _meshProgram = Link(prelude, kMeshVertex, kMeshFragment, "mesh", error);
+    _meshProgram = LinkProgram(prelude, kMeshVertex, kMeshFragment, "mesh", error);
     if (!_meshProgram) return false;
-    _particleProgram = Link(prelude, kParticleVertex, kParticleFragment, "particle", error);
+    _particleProgram = LinkProgram(prelude, kParticleVertex, kParticleFragment, "particle", error);
     if (!_particleProgram) {
         glDeleteProgram(_meshProgram);
         return false;
@@ -226,10 +173,17 @@ bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error)
         return false;
     }
     _ready = true;
-    return true;
+    return _fxaa.Init(isES, error) && _ui.Init(isES, error);
 }
 
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
+    if (_antialiasing) _fxaa.Begin(width, height);
+    DrawScene(list, width, height);
+    if (_antialiasing) _fxaa.End();
+    _ui.Draw(list.ui, width, height);
+}
+
+void GlRenderer::DrawScene(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
     glDepthMask(GL_TRUE);

@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "render/DrawList.h"
+#include "render/Fxaa.h"
 #include "render/MeshLibrary.h"
+#include "render/UiPass.h"
 
 namespace Render {
 
 // Draws a DrawList with OpenGL 3.3 core or OpenGL ES 3.0: instanced, depth-tested, flat
 // shaded by one directional light with a sky / ground ambient, and alpha-blended particle
-// billboards on top. Needs a current context; everything stays on the calling thread.
+// billboards on top, anti-aliased by an FXAA pass (on by default); then the interface over
+// it. Needs a current context; everything stays on the calling thread.
 class GlRenderer {
 public:
     GlRenderer() = default;
@@ -24,8 +27,9 @@ public:
     // dialect's #version line. False with `error` set when the driver refuses something.
     bool Init(const MeshLibrary& library, bool isES, std::string& error);
 
-    // Draws into the bound framebuffer's (0, 0, width, height).
+    // Draws into the window's framebuffer, (0, 0, width, height).
     void Draw(const DrawList& list, int width, int height);
+    void SetAntialiasing(bool on) { _antialiasing = on; }
 
     // The frame's pixels as RGBA, top row first (the order image files use).
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
@@ -44,7 +48,10 @@ private:
     };
 
     void Release();
+    void DrawScene(const DrawList& list, int width, int height);
 
+    Fxaa _fxaa;
+    UiPass _ui;
     std::vector<Range> _ranges;
     unsigned _meshProgram = 0;
     unsigned _particleProgram = 0;
@@ -58,6 +65,7 @@ private:
     int _meshViewDirection = -1;
     int _particleViewProjection = -1;
     bool _ready = false;
+    bool _antialiasing = true;
 };
 
 }  // namespace Render

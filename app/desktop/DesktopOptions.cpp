@@ -40,8 +40,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
     app.add_option("--data-dir", options.dataDir, "prefs folder (default: the player's own)");
     app.add_option("--autopilot", autopilot, "who plays the human player: none or builder")
         ->check(CLI::IsMember({"none", "builder"}));
-    app.add_option("--scene", options.scene, "main (the game) or demo (every model)")
-        ->check(CLI::IsMember({"main", "demo"}));
+    app.add_option("--scene", options.scene,
+                   "main (the game), demo (every model) or ui-demo (every interface widget)")
+        ->check(CLI::IsMember({"main", "demo", "ui-demo"}));
+    app.add_flag("--no-fxaa", options.noFxaa, "draw without the anti-aliasing pass");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "render --frames frames on a 1/60 s virtual clock, write the "
                                 "window as this PNG and exit");

@@ -16,8 +16,9 @@ struct DesktopOptions {
     int height = 960;
     std::string dataDir;
     Sim::AutopilotMode autopilot = Sim::AutopilotMode::None;
-    // "main" (the game) or "demo" (every model on one board).
+    // "main" (the game), "demo" (every model on one board) or "ui-demo" (every widget).
     std::string scene = "main";
+    bool noFxaa = false;
     std::string screenshot;
     int frames = 120;
     int benchFrames = 0;

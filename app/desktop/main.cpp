@@ -12,6 +12,7 @@
 
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/UiDemoScene.h"
 #include "app/sim/autopilot/Autopilot.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -76,6 +77,7 @@ int Run(const DesktopOptions& options) {
     Engine::Random::InitState(seed);
     Content::RegisterScenes();
     Desktop::DemoScene::Register();
+    Desktop::UiDemoScene::Register();
 
     // The screenshot and the benchmark run on the virtual clock, so that they show the same
     // moment of the match on every machine.
@@ -97,6 +99,7 @@ int Run(const DesktopOptions& options) {
         std::cerr << "tilekeep: " << error << '\n';
         return 1;
     }
+    renderer.SetAntialiasing(!options.noFxaa);
     Render::DrawListBuilder builder(library);
     Render::DrawList list;
 
@@ -111,11 +114,14 @@ int Run(const DesktopOptions& options) {
         runtime.SetApplicationPaused(platform.events().paused());
     });
 
-    const bool demo = options.scene == "demo";
-    std::cout << fmt::format(
-        "tilekeep: {}, seed {}, {}x{} pixels, {}\n", demo ? "demo scene" : "level from the prefs",
-        seed, platform.pixelWidth(), platform.pixelHeight(), platform.contextDescription());
-    runtime.Start(demo ? Desktop::DemoScene::Name : Content::MainScene::Name);
+    const char* scene = options.scene == "demo"      ? Desktop::DemoScene::Name
+                        : options.scene == "ui-demo" ? Desktop::UiDemoScene::Name
+                                                     : Content::MainScene::Name;
+    std::cout << fmt::format("tilekeep: {}, seed {}, {}x{} pixels, {}\n",
+                             options.scene == "main" ? "level from the prefs" : scene, seed,
+                             platform.pixelWidth(), platform.pixelHeight(),
+                             platform.contextDescription());
+    runtime.Start(scene);
     if (options.autopilot != Sim::AutopilotMode::None) {
         auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
         if (controller)

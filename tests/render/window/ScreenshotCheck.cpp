@@ -2,10 +2,6 @@
 // blank, and every player of the level showing in its colour on about the share of the board
 // its tiles have in the level file. Exit 0 pass, 1 fail, 77 skipped (no X server to be had).
 #include <fmt/format.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -19,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/window/WindowRun.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kSkipped = 77;
+constexpr int kSkipped = WindowRun::kSkipped;
 
 struct Args {
     std::string tilekeep, assets, out, size, expectSize;
@@ -58,31 +54,6 @@ bool Parse(int argc, char** argv, Args& a) {
     }
     if (a.expectSize.empty()) a.expectSize = a.size;
     return !a.tilekeep.empty() && !a.assets.empty() && !a.out.empty() && !a.expectSize.empty();
-}
-
-std::optional<std::string> FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-int Spawn(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& s : command) argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::optional<nlohmann::json> ReadJson(const fs::path& file) {
@@ -163,16 +134,13 @@ int main(int argc, char** argv) {
     }
 
     // The window.
-    std::vector<std::string> command;
-    if (auto xvfb = FindOnPath("xvfb-run")) {
-        command = {*xvfb, "-a", "-s", "-screen 0 1920x1200x24"};
-    } else if (const char* display = std::getenv("DISPLAY"); display && *display) {
-        std::cout << "no xvfb-run; using the X server of DISPLAY\n";
-    } else {
+    const auto prefix = WindowRun::XServerPrefix(std::cout);
+    if (!prefix) {
         std::cout << "SKIPPED: neither xvfb-run nor an X server (DISPLAY) is available, so "
                      "tilekeep cannot open its window\n";
         return kSkipped;
     }
+    std::vector<std::string> command = *prefix;
     fs::create_directories(fs::path(a.out).parent_path());
     fs::remove(a.out);
     for (const std::string& s :
@@ -184,7 +152,7 @@ int main(int argc, char** argv) {
         command.push_back("--size");
         command.push_back(a.size);
     }
-    if (const int rc = Spawn(command); rc != 0)
+    if (const int rc = WindowRun::Spawn(command); rc != 0)
         return Fail(fmt::format("tilekeep exited with {}", rc));
 
     int w = 0, h = 0, channels = 0;

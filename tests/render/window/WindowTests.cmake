@@ -4,6 +4,7 @@
 # exits 77 (skipped) when there is no X server to be had.
 add_executable(render_screenshot_check ${CMAKE_SOURCE_DIR}/tests/render/window/ScreenshotCheck.cpp)
 target_link_libraries(render_screenshot_check PRIVATE nlohmann_json::nlohmann_json fmt::fmt)
+target_include_directories(render_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
 tk_warnings(render_screenshot_check)
 
 set(_shots ${CMAKE_BINARY_DIR}/screenshots)
@@ -24,3 +25,14 @@ set_tests_properties(tilekeep_screenshot_portrait tilekeep_screenshot_landscape 
 add_test(NAME tilekeep_rejects_bad_arguments
   COMMAND ${CMAKE_COMMAND} -DTILEKEEP=$<TARGET_FILE:tilekeep>
           -P ${CMAKE_SOURCE_DIR}/tests/render/window/BadArguments.cmake)
+
+# The interface demo's widgets, checked by their pixels.
+add_executable(ui_screenshot_check ${CMAKE_SOURCE_DIR}/tests/render/window/UiScreenshotCheck.cpp)
+target_link_libraries(ui_screenshot_check PRIVATE fmt::fmt)
+target_include_directories(ui_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
+tk_warnings(ui_screenshot_check)
+add_test(NAME tilekeep_screenshot_ui_demo
+  COMMAND ui_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --out ${_shots}/ui_demo_540x960.png)
+set_tests_properties(tilekeep_screenshot_ui_demo PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+  ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")

@@ -1,0 +1,310 @@
+#include "app/desktop/UiDemoScene.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/desktop/UiDemoLayout.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace Desktop {
+
+namespace {
+
+using Engine::Color;
+using Engine::Image;
+using Engine::RectTransform;
+using Engine::Text;
+using Engine::TextAnchor;
+using Engine::Vector2;
+
+// The palette: bright, warm panels on a sky, the owners' colours for accents.
+constexpr Color kSky{0.42f, 0.70f, 0.94f};
+constexpr Color kCream{1.0f, 0.97f, 0.89f};
+constexpr Color kBrown{0.42f, 0.26f, 0.14f};
+constexpr Color kInk{0.23f, 0.17f, 0.14f};
+constexpr Color kGreen{0.37f, 0.78f, 0.26f};
+constexpr Color kOrange{1.0f, 0.58f, 0.16f};
+constexpr Color kBlue{0.20f, 0.45f, 0.95f};
+constexpr Color kRed{0.90f, 0.24f, 0.20f};
+constexpr Color kPurple{0.58f, 0.28f, 0.80f};
+constexpr Color kGold{0.98f, 0.80f, 0.16f};
+constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.30f};
+
+Color Of(const UiDemoLayout::Rgb& c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+
+RectTransform* Rect(const std::string& name, Engine::Transform* parent, const Vector2& at,
+                    const Vector2& size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    return rt;
+}
+
+Image* Picture(const std::string& name, Engine::Transform* parent, const Vector2& at,
+               const Vector2& size, const char* sprite, const Color& color,
+               Image::Type type = Image::Type::Simple) {
+    Image* image = Rect(name, parent, at, size)->gameObject().AddComponent<Image>();
+    if (sprite) image->SetSprite(sprite);
+    image->color = color;
+    image->type = type;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(Engine::Transform* parent, const Vector2& at, const Vector2& size,
+            const std::string& text, float fontSize, const Color& color,
+            TextAnchor alignment = TextAnchor::MiddleCenter) {
+    Text* label = Rect("Label " + text, parent, at, size)->gameObject().AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A rounded panel with a soft shadow below it and an outline around it; children go on the
+// returned rectangle.
+RectTransform* Panel(const std::string& name, Engine::Transform* parent, const Vector2& at,
+                     const Vector2& size, const Color& fill, const Color& outline) {
+    Picture(name + " Shadow", parent, at + Vector2(0, -10), size + Vector2(28, 28), "shadow",
+            kShadow, Image::Type::Sliced);
+    Image* face = Picture(name, parent, at, size, "panel", fill, Image::Type::Sliced);
+    Picture("Outline", &face->transform(), {0, 0}, size, "outline", outline, Image::Type::Sliced);
+    return face->rectTransform();
+}
+
+// A casual button: the lipped face in a colour, a caption and an optional icon.
+Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, const Vector2& at,
+                           const Vector2& size, const Color& color, const std::string& caption,
+                           const char* icon = nullptr) {
+    Picture(name + " Shadow", parent, at + Vector2(0, -8), size + Vector2(24, 24), "shadow",
+            kShadow, Image::Type::Sliced);
+    Image* face = Picture(name, parent, at, size, "button", color, Image::Type::Sliced);
+    face->raycastTarget = true;
+    auto* button = face->gameObject().AddComponent<Engine::Button>();
+    const float iconSize = size.y * 0.55f;
+    float captionX = 0.0f;
+    if (icon && !caption.empty()) {
+        Picture("Icon", &face->transform(), {-size.x * 0.5f + size.y * 0.55f, 4},
+                {iconSize, iconSize}, icon, Color::white)
+            ->preserveAspect = true;
+        captionX = size.y * 0.3f;
+    } else if (icon) {
+        Picture("Icon", &face->transform(), {0, 4}, {iconSize, iconSize}, icon, Color::white)
+            ->preserveAspect = true;
+    }
+    if (!caption.empty()) {
+        Text* text =
+            Label(&face->transform(), {captionX, 4}, size, caption, size.y * 0.38f, Color::white);
+        text->outline = true;
+        text->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.25f);
+    }
+    return button;
+}
+
+Engine::Slider* MakeSlider(const std::string& name, Engine::Transform* parent, const Vector2& at,
+                           float width, const Color& fill, float value, bool interactive) {
+    Image* track = Picture(name, parent, at, {width, 44}, "panel", Color(0.0f, 0.0f, 0.0f, 0.22f),
+                           Image::Type::Sliced);
+    track->raycastTarget = interactive;
+    track->pixelsPerUnitMultiplier = 1.4f;
+    RectTransform* area = Rect("Fill Area", &track->transform(), {0, 0}, {0, 0});
+    area->Stretch();
+    Image* bar = Picture("Fill", area, {0, 0}, {0, 0}, "panel", fill, Image::Type::Sliced);
+    bar->pixelsPerUnitMultiplier = 1.4f;
+    bar->rectTransform()->SetSizeDelta(Vector2::zero);
+    auto* slider = track->gameObject().AddComponent<Engine::Slider>();
+    slider->fillRect = bar->rectTransform();
+    slider->interactable = interactive;
+    // A read-only bar keeps its colours: it is no disabled control.
+    if (!interactive) slider->colors.disabledColor = Color::white;
+    if (interactive) {
+        RectTransform* handleArea = Rect("Handle Area", &track->transform(), {0, 0}, {0, 0});
+        handleArea->Stretch();
+        Image* knob = Picture("Handle", handleArea, {0, 0}, {72, 72}, "knob", Color::white);
+        slider->handleRect = knob->rectTransform();
+    }
+    slider->SetValueWithoutNotify(value);
+    return slider;
+}
+
+// Looping motion until keyframed clips drive these: a pulsing star, a bobbing hand and a ring
+// filling once every two seconds of unscaled time.
+class DemoMotion final : public Engine::Component {
+public:
+    Engine::Ref<RectTransform> star;
+    Engine::Ref<RectTransform> hand;
+    Engine::Ref<Image> ring;
+
+    void Update() override {
+        const auto t = static_cast<float>(Engine::Time::unscaledTime());
+        if (RectTransform* s = star.Get()) {
+            const float k = 1.0f + 0.12f * std::sin(t * 5.0f);
+            s->SetLocalScale({k, k, 1.0f});
+        }
+        if (RectTransform* h = hand.Get())
+            h->SetAnchoredPosition({_handHome.x + 10.0f * std::sin(t * 4.0f),
+                                    _handHome.y - 14.0f * std::abs(std::sin(t * 4.0f))});
+        if (Image* r = ring.Get()) r->fillAmount = std::fmod(t * 0.5f, 1.0f);
+    }
+    void Start() override {
+        if (RectTransform* h = hand.Get()) _handHome = h->anchoredPosition();
+    }
+
+private:
+    Vector2 _handHome;
+};
+
+void Caption(Engine::Transform* parent, float y, const std::string& text) {
+    Label(parent, {-500 + 460, y}, {920, 50}, text, 34, kInk, TextAnchor::MiddleLeft);
+}
+
+}  // namespace
+
+void UiDemoScene::Build() {
+    namespace L = UiDemoLayout;
+    Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    Engine::Canvas* canvas = Engine::CreateCanvas("Canvas");
+    RectTransform* root = canvas->rectTransform();
+
+    Image* sky = Picture("Sky", root, {0, 0}, {0, 0}, nullptr, kSky);
+    sky->rectTransform()->Stretch();
+
+    // Title: the label colour the screenshot looks for, with an outline and a drop shadow.
+    Text* title =
+        Label(root, {L::kLabelCentre.x, L::kLabelCentre.y}, {L::kLabelWidth, L::kLabelHeight},
+              "Tilekeep interface", 92, Of(L::kLabelColor));
+    title->outline = true;
+    title->outlineColor = Color(0.40f, 0.20f, 0.05f, 1.0f);
+    title->outlineDistance = 3.0f;
+    title->shadow = true;
+    title->shadowDistance = {0, -8};
+
+    // A HUD bar: resources and a pause button.
+    RectTransform* hud = Panel("HUD", root, {0, 670}, {1000, 130}, kCream, kBrown);
+    Picture("Coins", hud, {-420, 0}, {80, 80}, "icon/coins", kGold)->preserveAspect = true;
+    Label(hud, {-270, 0}, {200, 80}, "1 250", 52, kInk, TextAnchor::MiddleLeft);
+    Picture("Wood", hud, {-100, 0}, {80, 80}, "icon/wood", Color(0.55f, 0.35f, 0.16f))
+        ->preserveAspect = true;
+    Label(hud, {40, 0}, {200, 80}, "36", 52, kInk, TextAnchor::MiddleLeft);
+    MakeButton("Pause", hud, {420, 0}, {100, 100}, kBlue, "", "icon/pause");
+
+    // Buttons: captions, an icon, a disabled one.
+    Caption(root, 555, "Buttons (the right one is not interactable)");
+    MakeButton("Play", root, {-340, 460}, {300, 120}, kGreen, "Play", "icon/play");
+    MakeButton("Upgrade", root, {0, 460}, {320, 120}, kOrange, "Upgrade", "icon/upgrade");
+    MakeButton("Locked", root, {350, 460}, {280, 120}, kRed, "Locked")->interactable = false;
+
+    // Round icon buttons.
+    Caption(root, 375, "Icon buttons");
+    const char* roundIcons[] = {"icon/pause",    "icon/play",     "icon/speed",
+                                "icon/restart",  "icon/music_on", "icon/music_off",
+                                "icon/sound_on", "icon/sound_off"};
+    const Color roundColors[] = {kBlue, kGreen, kOrange, kPurple, kBlue, kRed, kBlue, kRed};
+    for (int i = 0; i < 8; ++i)
+        MakeButton(fmt::format("Round {}", i), root,
+                   {-420.0f + 120.0f * static_cast<float>(i), 300}, {104, 104}, roundColors[i], "",
+                   roundIcons[i]);
+
+    // A slider and a progress bar.
+    Label(root, {-340, 200}, {360, 60}, "Music volume", 38, kInk, TextAnchor::MiddleLeft);
+    MakeSlider("Volume", root, {190, 200}, 560, kBlue, 0.65f, true);
+    Label(root, {-340, 115}, {360, 60}, "Level progress", 38, kInk, TextAnchor::MiddleLeft);
+    MakeSlider("Progress", root, {190, 115}, 560, kGreen, 0.4f, false);
+
+    // Filled images: the half-drawn countdown ring, a looping one, and a tinted panel.
+    const Vector2 ringAt{L::kRingCentre.x, L::kRingCentre.y};
+    Picture("Ring Track", root, ringAt, {L::kRingSize, L::kRingSize}, "ring",
+            Color(0.0f, 0.0f, 0.0f, 0.12f));
+    Image* ring = Picture("Ring", root, ringAt, {L::kRingSize, L::kRingSize}, "ring",
+                          Of(L::kRingColor), Image::Type::Filled);
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
+    ring->fillAmount = 0.5f;
+    Label(root, {ringAt.x, ringAt.y}, {160, 80}, "50%", 50, kInk);
+    Label(root, {ringAt.x, ringAt.y - 150}, {300, 50}, "Radial fill 0.5", 32, kInk);
+
+    Image* looping = Picture("Looping Ring", root, {0, ringAt.y}, {170, 170}, "circle", kGold,
+                             Image::Type::Filled);
+    looping->fillMethod = Image::FillMethod::Radial360;
+    looping->fillOrigin = static_cast<int>(Image::Origin360::Top);
+    Picture("Timer", looping->rectTransform(), {0, 0}, {90, 90}, "icon/speed", kBrown)
+        ->preserveAspect = true;
+    Label(root, {0, ringAt.y - 150}, {300, 50}, "Looping fill", 32, kInk);
+
+    Image* tinted =
+        Picture("Tinted", root, {L::kTintedCentre.x, L::kTintedCentre.y},
+                {L::kTintedSize, L::kTintedSize}, "panel", Of(L::kTintColor), Image::Type::Sliced);
+    Label(&tinted->transform(), {0, 0}, {L::kTintedSize, 80}, "Tint", 44, Color::white)->outline =
+        true;
+    Label(root, {L::kTintedCentre.x, L::kTintedCentre.y - 150}, {300, 50}, "Sliced, tinted", 32,
+          kInk);
+
+    // The icon set.
+    RectTransform* icons = Panel("Icons", root, {0, -390}, {1000, 320}, kCream, kBrown);
+    const char* names[] = {"coins",   "wood",  "farm",   "spy",  "tower", "castle",
+                           "upgrade", "video", "trophy", "star", "hand",  "settings"};
+    const Color tints[] = {kGold,   Color(0.55f, 0.35f, 0.16f),
+                           kGreen,  kPurple,
+                           kBlue,   kRed,
+                           kOrange, kRed,
+                           kGold,   kGold,
+                           kInk,    kInk};
+    RectTransform* star = nullptr;
+    RectTransform* hand = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        const float x = -410.0f + 164.0f * static_cast<float>(i % 6);
+        const float y = i < 6 ? 95.0f : -55.0f;
+        Image* icon = Picture(names[i], icons, {x, y}, {84, 84},
+                              (std::string("icon/") + names[i]).c_str(), tints[i]);
+        icon->preserveAspect = true;
+        Label(icons, {x, y - 64}, {160, 40}, names[i], 28, kInk);
+        if (std::string(names[i]) == "star") star = icon->rectTransform();
+        if (std::string(names[i]) == "hand") hand = icon->rectTransform();
+    }
+
+    // A faded group: alpha multiplies down, and it takes no clicks.
+    auto* group = Panel("Faded", root, {-250, -680}, {460, 170}, kCream, kBrown)
+                      ->gameObject()
+                      .AddComponent<Engine::CanvasGroup>();
+    group->alpha = 0.5f;
+    group->interactable = false;
+    MakeButton("In Group", &group->transform(), {0, 10}, {300, 100}, kPurple, "Group 50%");
+    // A rewarded ad: the video badge on a button.
+    MakeButton("Watch", root, {260, -680}, {400, 130}, kGreen, "+50", "icon/video");
+
+    // Wrapped text with a shadow.
+    Text* body = Label(root, {0, -850}, {980, 140},
+                       "Text wraps at spaces inside its rectangle and is measured by the font's "
+                       "own glyph metrics.",
+                       36, kInk, TextAnchor::UpperLeft);
+    body->shadow = true;
+    body->shadowColor = Color(1.0f, 1.0f, 1.0f, 0.6f);
+    body->shadowDistance = {2, -3};
+
+    auto* motion = canvas->gameObject().AddComponent<DemoMotion>();
+    motion->star = star;
+    motion->hand = hand;
+    motion->ring = looping;
+}
+
+void UiDemoScene::Register() {
+    Engine::SceneManager::RegisterScene(Name, &UiDemoScene::Build);
+}
+
+}  // namespace Desktop

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/UiDrawList.h"
+
+namespace Render {
+
+// Draws the interface's draw list over the frame: one textured, alpha-blended triangle list per
+// batch, in screen pixels. Owns the interface atlas texture (loaded with stb_image from the
+// file the engine reads the metrics beside). Needs a current context.
+class UiPass {
+public:
+    UiPass() = default;
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    // False with `error` set when the shaders or the atlas cannot be had.
+    bool Init(bool isES, std::string& error);
+    void Draw(const Engine::UiDrawList& list, int width, int height);
+
+private:
+    void Release();
+
+    unsigned _program = 0;
+    unsigned _vao = 0;
+    unsigned _vbo = 0;
+    unsigned _atlas = 0;
+    int _screenSize = -1;
+    int _sampler = -1;
+    bool _ready = false;
+};
+
+}  // namespace Render
