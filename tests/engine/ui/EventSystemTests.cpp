@@ -172,6 +172,27 @@ TEST_F(EventSystemTest, ANonInteractableGroupBlocksItsButtonsAndWhatIsBehind) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, ButtonsLookHoveredPressedAndDisabled) {
+    Image* face = ImageBox("Button", &root(), {0, 0}, {200, 100});
+    auto* button = face->gameObject().AddComponent<Button>();
+    EXPECT_EQ(face->tint(), button->colors.normalColor);
+    Press(At(0, 0));
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_EQ(face->tint(), button->colors.pressedColor);
+    Move(At(300, 0));  // dragged off: still pressed until released
+    EXPECT_EQ(face->tint(), button->colors.pressedColor);
+    Lift(At(300, 0));
+    EXPECT_EQ(face->tint(), button->colors.normalColor);
+    // The mouse hovering (as the first finger) highlights it.
+    Input::BeginFrame();
+    Input::SetMousePosition(At(0, 0));
+    Frame();
+    EXPECT_EQ(face->tint(), button->colors.highlightedColor);
+    button->interactable = false;
+    button->LateUpdate();
+    EXPECT_EQ(face->tint(), button->colors.disabledColor);
+}
+
 TEST_F(EventSystemTest, AClickNeedsDownAndUpOnTheSameObject) {
     RecorderBox("Left", &root(), {-200, 0}, {200, 200});
     RecorderBox("Right", &root(), {200, 0}, {200, 200});
