@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiAnimatedProperties.h"
 
 namespace Engine {
 
@@ -29,6 +30,7 @@ Runtime::Runtime(std::unique_ptr<IClock> clock)
     : _clock(clock ? std::move(clock) : std::make_unique<VirtualClock>()) {
     if (s_current) Debug::LogError("A second Runtime was created; the first one is replaced");
     s_current = this;
+    RegisterInterfaceProperties();
     Time::Reset();
     _startTime = _lastTime = _clock->Now();
 }

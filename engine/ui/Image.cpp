@@ -10,28 +10,6 @@
 
 namespace Engine {
 
-namespace {
-
-Sprite MakeWhitePixel() {
-    const UiAtlas& atlas = UiAtlas::Default();
-    if (atlas.loaded())
-        if (const Sprite* white = atlas.sprite("white")) {
-            Sprite s = *white;
-            // The middle of the white square, away from its filtered edges.
-            const Vector2 mid = s.UvAt({0.5f, 0.5f});
-            s.uvMin = s.uvMax = mid;
-            return s;
-        }
-    return {};
-}
-
-const Sprite& WhitePixel() {
-    static const Sprite white = MakeWhitePixel();
-    return white;
-}
-
-}  // namespace
-
 Image::~Image() = default;
 
 void Image::SetSprite(std::string_view atlasName) {
@@ -47,7 +25,7 @@ void Image::PopulateMesh(UiMesh& mesh) const {
     Rect r = rt->rect();
     const Color c = drawColor();
     // No sprite: a plain colour from the atlas's white pixel.
-    const Sprite& s = sprite.name.empty() ? WhitePixel() : sprite;
+    const Sprite& s = sprite.name.empty() ? UiAtlas::Default().whitePixel() : sprite;
     if (preserveAspect && type != Type::Sliced && s.size.x > 0.0f && s.size.y > 0.0f) {
         const float aspect = s.size.x / s.size.y;
         if (r.width() / std::max(r.height(), 1e-6f) > aspect) {

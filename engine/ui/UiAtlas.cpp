@@ -101,6 +101,10 @@ bool UiAtlas::Load(const nlohmann::json& doc, std::string& error) {
         error = fmt::format("{}: {}", field, e.what());
         return false;
     }
+    if (auto it = _sprites.find("white"); it != _sprites.end()) {
+        _white = it->second;
+        _white.uvMin = _white.uvMax = _white.UvAt({0.5f, 0.5f});
+    }
     _loaded = true;
     return true;
 }

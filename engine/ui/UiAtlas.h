@@ -28,6 +28,8 @@ public:
     const Font& font() const { return _font; }
     // Null, logged once per name, when the atlas has no such sprite.
     const Sprite* sprite(std::string_view name) const;
+    // A plain colour: the middle of the white square, away from its filtered edges.
+    const Sprite& whitePixel() const { return _white; }
     bool loaded() const { return _loaded; }
     int width() const { return _width; }
     int height() const { return _height; }
@@ -40,6 +42,7 @@ public:
 private:
     Font _font;
     std::unordered_map<std::string, Sprite> _sprites;
+    Sprite _white;
     int _width = 0;
     int _height = 0;
     bool _loaded = false;
