@@ -2,13 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
+#include <memory>
 #include <string>
 
 #include "app/desktop/UiDemoLayout.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticleRenderer.h"
 
 namespace Desktop {
 
@@ -143,32 +145,60 @@ Engine::Slider* MakeSlider(const std::string& name, Engine::Transform* parent, c
     return slider;
 }
 
-// Looping motion until keyframed clips drive these: a pulsing star, a bobbing hand and a ring
-// filling once every two seconds of unscaled time.
-class DemoMotion final : public Engine::Component {
-public:
-    Engine::Ref<RectTransform> star;
-    Engine::Ref<RectTransform> hand;
-    Engine::Ref<Image> ring;
+// A burst of confetti every two seconds, drawn in the canvas: authored in units of 100 canvas
+// units, flying up from a cone and falling back under gravity.
+void Confetti(Engine::Transform* parent, const Vector2& at) {
+    RectTransform* area = Rect("Confetti", parent, at, {10, 10});
+    auto* system = area->gameObject().AddComponent<Engine::ParticleSystem>();
+    system->duration = 2.0f;
+    system->loop = true;
+    system->useUnscaledTime = true;
+    system->rateOverTime = 0.0f;
+    system->bursts = {Engine::ParticleBurst{0.0f, 48, 48, 1, 0.01f}};
+    system->startLifetime = {1.4f, 1.9f};
+    system->startSpeed = {6.0f, 9.5f};
+    system->startSize = {0.12f, 0.2f};
+    system->startRotation = {0.0f, 360.0f};
+    system->angularVelocity = {-360.0f, 360.0f};
+    system->startColors = {kRed, kGold, kGreen, kBlue, kPurple, kOrange};
+    system->gravityModifier = 1.2f;
+    system->shapeType = Engine::ParticleShapeType::Cone;
+    system->shapeAngle = 35.0f;
+    system->shapeRadius = 0.2f;
+    system->colorOverLifetime.Key(0.0f, Color::white)
+        .Key(0.8f, Color::white)
+        .Key(1.0f, Color::clear);
+    auto* renderer = area->gameObject().AddComponent<Engine::UiParticleRenderer>();
+    renderer->scale = 100.0f;
+    renderer->SetParticleSystemInstance(area->gameObject());
+    system->Play();
+}
 
-    void Update() override {
-        const auto t = static_cast<float>(Engine::Time::unscaledTime());
-        if (RectTransform* s = star.Get()) {
-            const float k = 1.0f + 0.12f * std::sin(t * 5.0f);
-            s->SetLocalScale({k, k, 1.0f});
-        }
-        if (RectTransform* h = hand.Get())
-            h->SetAnchoredPosition({_handHome.x + 10.0f * std::sin(t * 4.0f),
-                                    _handHome.y - 14.0f * std::abs(std::sin(t * 4.0f))});
-        if (Image* r = ring.Get()) r->fillAmount = std::fmod(t * 0.5f, 1.0f);
-    }
-    void Start() override {
-        if (RectTransform* h = hand.Get()) _handHome = h->anchoredPosition();
-    }
-
-private:
-    Vector2 _handHome;
-};
+// A looping clip on the canvas, in unscaled time: the star pulses, the hand taps, the timer
+// ring fills once a loop.
+void LoopingClip(Engine::GameObject& canvas, const Vector2& handHome) {
+    using Engine::CurveInterpolation;
+    Engine::AnimationClip loop{"Loop", 1.2f};
+    loop.loop = true;
+    loop.AddTrack("Icons/star", "Transform.localScale")
+        .Key(0.0f, Engine::Vector3(1.0f, 1.0f, 1.0f))
+        .Key(0.6f, Engine::Vector3(1.25f, 1.25f, 1.0f))
+        .Key(1.2f, Engine::Vector3(1.0f, 1.0f, 1.0f));
+    loop.AddTrack("Icons/hand", "RectTransform.anchoredPosition")
+        .Key(0.0f, handHome)
+        .Key(0.3f, handHome + Vector2(8, -16))
+        .Key(0.6f, handHome)
+        .Key(1.2f, handHome);
+    loop.AddTrack("Looping Ring", "Image.fillAmount")
+        .Key(0.0f, 0.0f, CurveInterpolation::Linear)
+        .Key(1.2f, 1.0f);
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->name = "UiDemo";
+    controller->states = {{"Loop", std::move(loop)}};
+    auto* animator = canvas.AddComponent<Engine::Animator>();
+    animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
+    animator->runtimeAnimatorController = std::move(controller);
+}
 
 void Caption(Engine::Transform* parent, float y, const std::string& text) {
     Label(parent, {-500 + 460, y}, {920, 50}, text, 34, kInk, TextAnchor::MiddleLeft);
@@ -265,8 +295,7 @@ void UiDemoScene::Build() {
                            kOrange, kRed,
                            kGold,   kGold,
                            kInk,    kInk};
-    RectTransform* star = nullptr;
-    RectTransform* hand = nullptr;
+    Vector2 trophyAt, handAt;
     for (int i = 0; i < 12; ++i) {
         const float x = -410.0f + 164.0f * static_cast<float>(i % 6);
         const float y = i < 6 ? 95.0f : -55.0f;
@@ -274,8 +303,8 @@ void UiDemoScene::Build() {
                               (std::string("icon/") + names[i]).c_str(), tints[i]);
         icon->preserveAspect = true;
         Label(icons, {x, y - 64}, {160, 40}, names[i], 28, kInk);
-        if (std::string(names[i]) == "star") star = icon->rectTransform();
-        if (std::string(names[i]) == "hand") hand = icon->rectTransform();
+        if (std::string(names[i]) == "trophy") trophyAt = {x, y};
+        if (std::string(names[i]) == "hand") handAt = {x, y};
     }
 
     // A faded group: alpha multiplies down, and it takes no clicks.
@@ -297,10 +326,8 @@ void UiDemoScene::Build() {
     body->shadowColor = Color(1.0f, 1.0f, 1.0f, 0.6f);
     body->shadowDistance = {2, -3};
 
-    auto* motion = canvas->gameObject().AddComponent<DemoMotion>();
-    motion->star = star;
-    motion->hand = hand;
-    motion->ring = looping;
+    Confetti(icons, trophyAt);
+    LoopingClip(canvas->gameObject(), handAt);
 }
 
 void UiDemoScene::Register() {
