@@ -11,6 +11,10 @@
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticleRenderer.h"
 #include "render/DrawList.h"
 
 namespace {
@@ -209,6 +213,37 @@ TEST_F(DrawListTest, LiveParticlesBecomeCameraFacingQuadsInTheWorld) {
     effect->drawInWorld = true;
     effect->Clear();
     builder.Build(list);
+    EXPECT_TRUE(list.particles.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The interface draws over whatever the 3D pass has, also with no camera at all (a loading
+// screen); a particle system shown in the canvas is not drawn in the world too.
+TEST_F(DrawListTest, TheInterfaceIsInTheListWithOrWithoutACamera) {
+    Engine::Canvas* canvas = Engine::CreateCanvas("Canvas");
+    Engine::RectTransform* box = Engine::RectTransform::Create("Box", canvas->rectTransform());
+    box->gameObject().AddComponent<Engine::Image>();
+    GameObject* effect = GameObject::Create("Effect");
+    auto* system = effect->AddComponent<Engine::ParticleSystem>();
+    system->bursts = {Engine::ParticleBurst{}};
+    system->Play();
+    system->Advance(0.1f);
+    ASSERT_GT(system->particleCount(), 0);
+    box->gameObject().AddComponent<Engine::UiParticleRenderer>()->SetParticleSystemInstance(
+        *effect);
+
+    DrawListBuilder builder(Library());
+    DrawList list;
+    builder.Build(list);
+    EXPECT_FALSE(list.hasCamera);
+    EXPECT_EQ(list.ui.graphics, 2);
+    MakeCamera();
+    builder.Build(list);
+    EXPECT_TRUE(list.hasCamera);
+    EXPECT_EQ(list.ui.graphics, 2);
     EXPECT_TRUE(list.particles.empty());
 }
 
