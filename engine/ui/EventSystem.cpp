@@ -106,7 +106,8 @@ void EventSystem::Update() {
     bool mouseFingerDown = false;
     for (const Touch& t : Input::touches()) {
         const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        sources.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, ended, !ended});
+        sources.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, ended, !ended,
+                           t.phase == TouchPhase::Canceled});
         mouseFingerDown = mouseFingerDown || t.fingerId == Input::kMouseFingerId;
     }
     const Vector3 mouse = Input::mousePosition();
@@ -138,7 +139,7 @@ void EventSystem::Update() {
             ++it;
             continue;
         }
-        if (it->second.pressed) Release(it->second, nullptr);
+        if (it->second.pressed) Release(it->second, nullptr, false);
         EnterAndExit(it->second, nullptr);
         it = _pointers.erase(it);
     }
@@ -189,7 +190,7 @@ void EventSystem::Process(PointerEventData& data, const Source& source) {
     }
 
     if (source.up) {
-        Release(data, hit);
+        Release(data, hit, !source.canceled);
         // A lifted finger hovers nothing; the mouse standing in for it still does.
         const bool mouse = source.id == -1 ||
                            (Input::simulateTouchWithMouse() && source.id == Input::kMouseFingerId);
@@ -197,10 +198,11 @@ void EventSystem::Process(PointerEventData& data, const Source& source) {
     }
 }
 
-void EventSystem::Release(PointerEventData& data, GameObject* hit) {
+void EventSystem::Release(PointerEventData& data, GameObject* hit, bool mayClick) {
     GameObject* press = data.pointerPress.Get();
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (press && data.eligibleForClick && GetEventHandler<IPointerClickHandler>(hit) == press)
+    if (press && mayClick && data.eligibleForClick &&
+        GetEventHandler<IPointerClickHandler>(hit) == press)
         Execute<IPointerClickHandler>(press,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     if (data.dragging)

@@ -44,11 +44,12 @@ private:
         int id;
         Vector2 position;
         bool down, up, held;
+        bool canceled = false;  // lost to the system: a release without a click
     };
 
     void Process(PointerEventData& data, const Source& source);
     void EnterAndExit(PointerEventData& data, GameObject* target);
-    void Release(PointerEventData& data, GameObject* hit);
+    void Release(PointerEventData& data, GameObject* hit, bool mayClick);
 
     static inline EventSystem* s_current = nullptr;
     std::map<int, PointerEventData> _pointers;

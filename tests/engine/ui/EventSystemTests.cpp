@@ -205,6 +205,16 @@ TEST_F(EventSystemTest, AClickNeedsDownAndUpOnTheSameObject) {
         log, (Log{"Left:enter", "Left:down", "Left:exit", "Right:enter", "Left:up", "Right:exit"}));
 }
 
+// A touch the system takes away (focus lost, a gesture) lets go without clicking.
+TEST_F(EventSystemTest, ACanceledTouchReleasesWithoutAClick) {
+    RecorderBox("Button", &root(), {0, 0}, {200, 200});
+    Press(At(0, 0));
+    Input::BeginFrame();
+    Input::CancelTouches();
+    Frame();
+    EXPECT_EQ(log, (Log{"Button:enter", "Button:down", "Button:up", "Button:exit"}));
+}
+
 TEST_F(EventSystemTest, DragEventsComeInOrderAndCancelTheClick) {
     RecorderBox("Handle", &root(), {0, 0}, {200, 200});
     Press(At(0, 0));
