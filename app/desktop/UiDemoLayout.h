@@ -14,7 +14,8 @@ struct Rgb {
 // A ring, filled half a turn clockwise from the top: its right half shows.
 inline constexpr Point kRingCentre{-300.0f, -40.0f};
 inline constexpr float kRingSize = 220.0f;
-inline constexpr float kRingThickness = 22.0f;  // the ring sprite's band, at this size
+// The middle of the ring sprite's band: 52 of its 128 pixels out from the centre.
+inline constexpr float kRingBandRadius = kRingSize * 52.0f / 128.0f;
 inline constexpr Rgb kRingColor{0.10f, 0.74f, 0.86f};
 
 // A panel tinted by its image colour.

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     // The ring's band, sampled around its middle circle: filled from the top clockwise by half,
     // so the right side shows its colour and the left does not.
-    const float band = 0.5f * L::kRingSize * (1.0f - 24.0f / 128.0f) - 0.5f * L::kRingThickness;
+    const float band = L::kRingBandRadius;
     const L::Rgb ring = Of(L::kRingColor);
     for (int degrees = -150; degrees <= 150; degrees += 30) {
         if (std::abs(degrees) == 90) continue;  // the cut itself
