@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Debug.h"
 #include "render/Gl.h"
 #include "render/GlRenderer.h"
 #include "render/GlShader.h"
@@ -102,17 +103,22 @@ void Fxaa::Resize(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    _complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!_complete)
+        Engine::Debug::LogWarning(fmt::format(
+            "Fxaa: the {}x{} offscreen buffer is incomplete; drawing without anti-aliasing", width,
+            height));
 }
 
 void Fxaa::Begin(int width, int height) {
     if (!_ready) return;
     Resize(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    if (_complete) glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
 }
 
 void Fxaa::End() {
-    if (!_ready) return;
+    if (!_ready || !_complete) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
     glDisable(GL_DEPTH_TEST);

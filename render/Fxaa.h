@@ -34,6 +34,7 @@ private:
     int _width = 0;
     int _height = 0;
     bool _ready = false;
+    bool _complete = false;  // the driver took the offscreen buffer; otherwise draw directly
 };
 
 }  // namespace Render
