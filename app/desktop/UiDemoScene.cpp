@@ -81,12 +81,40 @@ Text* Label(Engine::Transform* parent, const Vector2& at, const Vector2& size,
 
 // A rounded panel with a soft shadow below it and an outline around it; children go on the
 // returned rectangle.
+// Fills its parent, grown by `grow` on every side and moved by `offset`.
+void Fill(RectTransform* rt, float grow = 0.0f, const Vector2& offset = Vector2::zero) {
+    rt->Stretch();
+    rt->SetSizeDelta({2 * grow, 2 * grow});
+    rt->SetAnchoredPosition(offset);
+}
+
+// Spans its parent's width less a margin on each side, at a height and a y.
+void SpanWidth(RectTransform* rt, float margin, float y, float height) {
+    rt->SetAnchors({0, 0.5f}, {1, 0.5f});
+    rt->SetSizeDelta({-2 * margin, height});
+    rt->SetAnchoredPosition({0, y});
+}
+
+// Placed from the parent's left edge.
+void FromLeft(RectTransform* rt, float x, float y) {
+    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt->SetPivot({0, 0.5f});
+    rt->SetAnchoredPosition({x, y});
+}
+
+// A rounded panel with a soft shadow below it and an outline around it, in a holder named
+// `name` (which sizes them all); children go on the returned face.
 RectTransform* Panel(const std::string& name, Engine::Transform* parent, const Vector2& at,
                      const Vector2& size, const Color& fill, const Color& outline) {
-    Picture(name + " Shadow", parent, at + Vector2(0, -10), size + Vector2(28, 28), "shadow",
-            kShadow, Image::Type::Sliced);
-    Image* face = Picture(name, parent, at, size, "panel", fill, Image::Type::Sliced);
-    Picture("Outline", &face->transform(), {0, 0}, size, "outline", outline, Image::Type::Sliced);
+    RectTransform* holder = Rect(name, parent, at, size);
+    Fill(Picture("Shadow", holder, {0, 0}, {0, 0}, "shadow", kShadow, Image::Type::Sliced)
+             ->rectTransform(),
+         14.0f, {0, -10});
+    Image* face = Picture("Face", holder, {0, 0}, {0, 0}, "panel", fill, Image::Type::Sliced);
+    Fill(face->rectTransform());
+    Fill(Picture("Outline", &face->transform(), {0, 0}, {0, 0}, "outline", outline,
+                 Image::Type::Sliced)
+             ->rectTransform());
     return face->rectTransform();
 }
 
@@ -180,11 +208,11 @@ void LoopingClip(Engine::GameObject& canvas, const Vector2& handHome) {
     using Engine::CurveInterpolation;
     Engine::AnimationClip loop{"Loop", 1.2f};
     loop.loop = true;
-    loop.AddTrack("Icons/star", "Transform.localScale")
+    loop.AddTrack("Icons/Face/star", "Transform.localScale")
         .Key(0.0f, Engine::Vector3(1.0f, 1.0f, 1.0f))
         .Key(0.6f, Engine::Vector3(1.25f, 1.25f, 1.0f))
         .Key(1.2f, Engine::Vector3(1.0f, 1.0f, 1.0f));
-    loop.AddTrack("Icons/hand", "RectTransform.anchoredPosition")
+    loop.AddTrack("Icons/Face/hand", "RectTransform.anchoredPosition")
         .Key(0.0f, handHome)
         .Key(0.3f, handHome + Vector2(8, -16))
         .Key(0.6f, handHome)
@@ -201,7 +229,9 @@ void LoopingClip(Engine::GameObject& canvas, const Vector2& handHome) {
 }
 
 void Caption(Engine::Transform* parent, float y, const std::string& text) {
-    Label(parent, {-500 + 460, y}, {920, 50}, text, 34, kInk, TextAnchor::MiddleLeft);
+    FromLeft(
+        Label(parent, {0, 0}, {920, 50}, text, 34, kInk, TextAnchor::MiddleLeft)->rectTransform(),
+        40, y);
 }
 
 }  // namespace
@@ -226,7 +256,9 @@ void UiDemoScene::Build() {
     title->shadowDistance = {0, -8};
 
     // A HUD bar: resources and a pause button.
+    // Wide rows span the screen less a margin, so that they fit every phone's width.
     RectTransform* hud = Panel("HUD", root, {0, 670}, {1000, 130}, kCream, kBrown);
+    SpanWidth(dynamic_cast<RectTransform*>(hud->parent()), 30, 670, 130);
     Picture("Coins", hud, {-420, 0}, {80, 80}, "icon/coins", kGold)->preserveAspect = true;
     Label(hud, {-270, 0}, {200, 80}, "1 250", 52, kInk, TextAnchor::MiddleLeft);
     Picture("Wood", hud, {-100, 0}, {80, 80}, "icon/wood", Color(0.55f, 0.35f, 0.16f))
@@ -236,9 +268,9 @@ void UiDemoScene::Build() {
 
     // Buttons: captions, an icon, a disabled one.
     Caption(root, 555, "Buttons (the right one is not interactable)");
-    MakeButton("Play", root, {-340, 460}, {300, 120}, kGreen, "Play", "icon/play");
-    MakeButton("Upgrade", root, {0, 460}, {320, 120}, kOrange, "Upgrade", "icon/upgrade");
-    MakeButton("Locked", root, {350, 460}, {280, 120}, kRed, "Locked")->interactable = false;
+    MakeButton("Play", root, {-330, 460}, {280, 120}, kGreen, "Play", "icon/play");
+    MakeButton("Upgrade", root, {0, 460}, {300, 120}, kOrange, "Upgrade", "icon/upgrade");
+    MakeButton("Locked", root, {340, 460}, {260, 120}, kRed, "Locked")->interactable = false;
 
     // Round icon buttons.
     Caption(root, 375, "Icon buttons");
@@ -252,9 +284,13 @@ void UiDemoScene::Build() {
                    roundIcons[i]);
 
     // A slider and a progress bar.
-    Label(root, {-340, 200}, {360, 60}, "Music volume", 38, kInk, TextAnchor::MiddleLeft);
+    FromLeft(Label(root, {0, 0}, {360, 60}, "Music volume", 38, kInk, TextAnchor::MiddleLeft)
+                 ->rectTransform(),
+             40, 200);
     MakeSlider("Volume", root, {190, 200}, 560, kBlue, 0.65f, true);
-    Label(root, {-340, 115}, {360, 60}, "Level progress", 38, kInk, TextAnchor::MiddleLeft);
+    FromLeft(Label(root, {0, 0}, {360, 60}, "Level progress", 38, kInk, TextAnchor::MiddleLeft)
+                 ->rectTransform(),
+             40, 115);
     MakeSlider("Progress", root, {190, 115}, 560, kGreen, 0.4f, false);
 
     // Filled images: the half-drawn countdown ring, a looping one, and a tinted panel.
@@ -287,6 +323,7 @@ void UiDemoScene::Build() {
 
     // The icon set.
     RectTransform* icons = Panel("Icons", root, {0, -390}, {1000, 320}, kCream, kBrown);
+    SpanWidth(dynamic_cast<RectTransform*>(icons->parent()), 30, -390, 320);
     const char* names[] = {"coins",   "wood",  "farm",   "spy",  "tower", "castle",
                            "upgrade", "video", "trophy", "star", "hand",  "settings"};
     const Color tints[] = {kGold,   Color(0.55f, 0.35f, 0.16f),
@@ -297,7 +334,7 @@ void UiDemoScene::Build() {
                            kInk,    kInk};
     Vector2 trophyAt, handAt;
     for (int i = 0; i < 12; ++i) {
-        const float x = -410.0f + 164.0f * static_cast<float>(i % 6);
+        const float x = -390.0f + 156.0f * static_cast<float>(i % 6);
         const float y = i < 6 ? 95.0f : -55.0f;
         Image* icon = Picture(names[i], icons, {x, y}, {84, 84},
                               (std::string("icon/") + names[i]).c_str(), tints[i]);
@@ -308,12 +345,11 @@ void UiDemoScene::Build() {
     }
 
     // A faded group: alpha multiplies down, and it takes no clicks.
-    auto* group = Panel("Faded", root, {-250, -680}, {460, 170}, kCream, kBrown)
-                      ->gameObject()
-                      .AddComponent<Engine::CanvasGroup>();
+    RectTransform* faded = Panel("Faded", root, {-250, -680}, {460, 170}, kCream, kBrown);
+    auto* group = faded->parent()->gameObject().AddComponent<Engine::CanvasGroup>();
     group->alpha = 0.5f;
     group->interactable = false;
-    MakeButton("In Group", &group->transform(), {0, 10}, {300, 100}, kPurple, "Group 50%");
+    MakeButton("In Group", faded, {0, 10}, {300, 100}, kPurple, "Group 50%");
     // A rewarded ad: the video badge on a button.
     MakeButton("Watch", root, {260, -680}, {400, 130}, kGreen, "+50", "icon/video");
 
@@ -322,6 +358,7 @@ void UiDemoScene::Build() {
                        "Text wraps at spaces inside its rectangle and is measured by the font's "
                        "own glyph metrics.",
                        36, kInk, TextAnchor::UpperLeft);
+    SpanWidth(body->rectTransform(), 50, -850, 140);
     body->shadow = true;
     body->shadowColor = Color(1.0f, 1.0f, 1.0f, 0.6f);
     body->shadowDistance = {2, -3};
