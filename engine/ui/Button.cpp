@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-// The copy starts with no listeners of the original's objects.
+// A copy starts without the listeners of the button it was copied from.
 Button::Button(const Button& other) : Selectable(other) {}
 
 Button::~Button() = default;

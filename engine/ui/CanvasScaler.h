@@ -21,7 +21,7 @@ public:
     float matchWidthOrHeight = 0.5f;
     float scaleFactor = 1.0f;  // ConstantPixelSize only
 
-    // Canvas units per screen pixel's inverse: screen pixels per canvas unit.
+    // Screen pixels per canvas unit on a screen of that size.
     float ScaleFor(float screenWidth, float screenHeight) const;
 };
 

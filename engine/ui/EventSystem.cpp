@@ -160,7 +160,6 @@ void EventSystem::Process(PointerEventData& data, const Source& source) {
         data.dragging = false;
         data.delta = Vector2::zero;
         data.pressPosition = source.position;
-        data.used = false;
         GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
             hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         if (!press) press = GetEventHandler<IPointerClickHandler>(hit);

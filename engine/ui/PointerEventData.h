@@ -25,8 +25,6 @@ struct PointerEventData {
     bool pressed = false;
     bool dragging = false;
     bool eligibleForClick = false;
-    // Set by a handler to stop the default of a control (none reads it yet).
-    bool used = false;
 };
 
 }  // namespace Engine

@@ -28,7 +28,7 @@ public:
     Sprite sprite;
 
     void SetSprite(std::string_view atlasName);
-    // Renders the particle system on `object` (the original's way of handing one over).
+    // Renders the particle system on `object` (how a burst hands over the system it shows).
     void SetParticleSystemInstance(GameObject& object);
 
     void PopulateMesh(UiMesh& mesh) const override;
