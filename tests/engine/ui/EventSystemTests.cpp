@@ -193,6 +193,25 @@ TEST_F(EventSystemTest, ButtonsLookHoveredPressedAndDisabled) {
     EXPECT_EQ(face->tint(), button->colors.disabledColor);
 }
 
+// A copied button (an object template's) tints its own face and raises its own onClick.
+TEST_F(EventSystemTest, ACopiedButtonWorksOnItsOwnFace) {
+    Image* face = ImageBox("Button", &root(), {-200, 0}, {200, 100});
+    auto* button = face->gameObject().AddComponent<Button>();
+    int originalClicks = 0, copyClicks = 0;
+    auto first = button->onClick.Subscribe([&] { ++originalClicks; });
+    GameObject* copy = Instantiate(face->gameObject(), &root());
+    dynamic_cast<RectTransform&>(copy->transform()).SetAnchoredPosition({200, 0});
+    auto* copied = copy->GetComponent<Button>();
+    EXPECT_EQ(copied->targetGraphic.Get(), copy->GetComponent<Image>());
+    auto second = copied->onClick.Subscribe([&] { ++copyClicks; });
+    Tap(At(200, 0));
+    EXPECT_EQ(originalClicks, 0);
+    EXPECT_EQ(copyClicks, 1);
+    Press(At(200, 0));
+    EXPECT_EQ(copy->GetComponent<Image>()->tint(), copied->colors.pressedColor);
+    EXPECT_EQ(face->tint(), button->colors.normalColor);
+}
+
 TEST_F(EventSystemTest, AClickNeedsDownAndUpOnTheSameObject) {
     RecorderBox("Left", &root(), {-200, 0}, {200, 200});
     RecorderBox("Right", &root(), {200, 0}, {200, 200});
