@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/base/Debug.h"
+#include "engine/platform/JsonText.h"
 
 namespace Engine {
 
@@ -188,13 +189,10 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view name) {
     if (!path) return std::nullopt;
     auto bytes = ReadBytes(*path);
     if (!bytes) return std::nullopt;
-    try {
-        return nlohmann::json::parse(bytes->begin(), bytes->end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // what() carries the line and column.
-        Debug::LogErrorFormat("Resources: {}: byte {}: {}", path->string(), e.byte, e.what());
-        return std::nullopt;
-    }
+    auto parsed = JsonText::Parse(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed) Debug::LogErrorFormat("Resources: {}: {}", path->string(), parsed.error);
+    return std::move(parsed.value);
 }
 
 }  // namespace Engine

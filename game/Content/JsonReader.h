@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "game/Content/Result.h"
 
 namespace Content {
 
@@ -19,6 +20,11 @@ public:
         std::string path;
         std::string message;
     };
+
+    // The JSON of a text or of the asset "<name>.json" (through Engine::Resources); the error
+    // starts with `fileName`.
+    static Result<nlohmann::json> ParseText(std::string_view text, std::string_view fileName);
+    static Result<nlohmann::json> ParseAsset(std::string_view name, std::string_view fileName);
 
     [[noreturn]] static void Fail(std::string path, std::string message);
     // "<file>: <path>: <message>", or "<file>: <message>" at the root.
@@ -35,13 +41,24 @@ public:
     static const nlohmann::json* Find(const nlohmann::json& object, std::string_view key);
 
     static const nlohmann::json& Object(const nlohmann::json& value, const std::string& path);
+    // A number that is finite as a float.
     static float Number(const nlohmann::json& value, const std::string& path);
-    static float PositiveNumber(const nlohmann::json& value, const std::string& path);
-    static float NonNegativeNumber(const nlohmann::json& value, const std::string& path);
+    // In [min, max].
+    static float NumberIn(const nlohmann::json& value, const std::string& path, float min,
+                          float max);
+    // In (0, max].
+    static float PositiveNumber(const nlohmann::json& value, const std::string& path, float max);
+    // A whole number within +-1 000 000.
     static int Int(const nlohmann::json& value, const std::string& path);
-    static int NonNegativeInt(const nlohmann::json& value, const std::string& path);
+    static int IntIn(const nlohmann::json& value, const std::string& path, int min, int max);
     static std::string String(const nlohmann::json& value, const std::string& path);
     static Engine::Vector3 Vector3(const nlohmann::json& value, const std::string& path);
+    // Each component in [min, max].
+    static Engine::Vector3 Vector3In(const nlohmann::json& value, const std::string& path,
+                                     float min, float max);
+    // Each component in (0, max]: a size.
+    static Engine::Vector3 PositiveVector3(const nlohmann::json& value, const std::string& path,
+                                           float max);
     // [r, g, b] or [r, g, b, a], each in [0, 1].
     static Engine::Color Color(const nlohmann::json& value, const std::string& path);
 };

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Resources.h"
 #include "game/Content/JsonReader.h"
 
@@ -19,6 +20,17 @@ using Gameplay::Units::UnitType;
 using nlohmann::json;
 
 using J = JsonReader;
+
+// What a level may hold. A board wider or deeper than 32 tiles no longer fits a phone screen
+// (and a 600 x 600 one takes a minute and gigabytes to build); 64 placed units is many times
+// what a level needs, while thousands on a board run slower than real time.
+constexpr int kMaxColumns = 32;
+constexpr int kMaxRows = 32;
+constexpr std::size_t kMaxUnits = 64;
+constexpr float kMaxCameraSize = 100.0f;
+// Seconds between two build attempts of a bot: an hour means never.
+constexpr float kMaxCheckTime = 3600.0f;
+constexpr int kMaxBuildings = kMaxColumns * kMaxRows;
 
 // Who owns a tile, in an error message.
 std::string_view OwnerName(Player player) {
@@ -90,7 +102,7 @@ std::size_t Utf8Length(const std::string& s) {
 
 class Parser {
 public:
-    explicit Parser(LevelFile& level) : _level(level) {}
+    Parser(LevelFile& level, LevelLoader::Rules rules) : _level(level), _rules(rules) {}
 
     void Run(const json& root) {
         if (!root.is_object()) J::Fail("", "the root must be an object, not " + DescribeType(root));
@@ -105,28 +117,34 @@ public:
         if (auto it = root.find("units"); it != root.end()) ReadUnits(*it);
         if (auto it = root.find("bots"); it != root.end()) ReadBots(*it);
         if (auto it = root.find("tutorial"); it != root.end()) _level.tutorial = *it;
+        if (_rules == LevelLoader::Rules::Match) CheckSomeoneCanWin();
     }
 
 private:
     void ReadCameraSize(const json& value) {
-        float size = J::Number(value, "/cameraSize");
-        if (size <= 0.0f) J::Fail("/cameraSize", fmt::format("must be positive, is {}", size));
-        _level.cameraSize = size;
+        _level.cameraSize = J::PositiveNumber(value, "/cameraSize", kMaxCameraSize);
     }
 
     void ReadTiles(const json& value) {
         if (!value.is_array())
             J::Fail("/tiles", "expected an array of rows, not " + DescribeType(value));
         if (value.empty()) J::Fail("/tiles", "needs at least one row");
+        if (value.size() > static_cast<std::size_t>(kMaxRows))
+            J::Fail("/tiles",
+                    fmt::format("has {} rows, at most {} fit the screen", value.size(), kMaxRows));
         _level.rows = static_cast<int>(value.size());
         for (std::size_t r = 0; r < value.size(); ++r) {
             std::string path = J::Join("/tiles", r);
             std::string row = J::String(value[r], path);
+            if (Utf8Length(row) > static_cast<std::size_t>(kMaxColumns))
+                J::Fail(path, fmt::format("row has {} columns, at most {} fit the screen",
+                                          Utf8Length(row), kMaxColumns));
             for (std::size_t i = 0, column = 0; i < row.size(); ++column) {
                 std::string ch = CharAt(row, i);
                 auto cell = ch.size() == 1 ? CellForChar(ch[0]) : std::nullopt;
                 if (!cell)
-                    J::Fail(path, fmt::format("unknown owner \"{}\" at column {}", ch, column));
+                    J::Fail(path, fmt::format("unknown owner {} at column {}",
+                                              Engine::JsonText::QuoteText(ch), column));
                 _level.cells.push_back(*cell);
                 i += ch.size();
             }
@@ -144,7 +162,7 @@ private:
 
     std::array<int, 2> ReadCell(const json& value, const std::string& path) {
         if (!value.is_array() || value.size() != 2)
-            J::Fail(path, "expected [column, row], not " + value.dump());
+            J::Fail(path, "expected [column, row], not " + Engine::JsonText::Quote(value));
         int column = J::Int(value[0], J::Join(path, std::size_t{0}));
         int row = J::Int(value[1], J::Join(path, std::size_t{1}));
         if (!_level.IsInside(column, row))
@@ -177,7 +195,8 @@ private:
             else if (typeName == "tree")
                 type = TileContentType::Tree;
             else
-                J::Fail(J::Join(path, "type"), fmt::format("unknown type \"{}\"", typeName));
+                J::Fail(J::Join(path, "type"),
+                        "unknown type " + Engine::JsonText::QuoteText(typeName));
 
             if (const auto* present = _level.ContentAt(column, row))
                 J::Fail(path, fmt::format("tile [{},{}] already holds a {}", column, row,
@@ -209,6 +228,13 @@ private:
         }
     }
 
+    // Without the human player or without an opponent the match could never end.
+    void CheckSomeoneCanWin() const {
+        if (!HasCastle(Player::Main)) J::Fail("/tiles", "the human player (M) has no tile");
+        if (!HasCastle(Player::Red) && !HasCastle(Player::Purple) && !HasCastle(Player::Yellow))
+            J::Fail("/tiles", "no opponent (R, P or Y) owns a tile");
+    }
+
     bool HasCastle(Player owner) const {
         for (const auto& c : _level.contents)
             if (c.type == TileContentType::Castle && _level.At(c.column, c.row).owner == owner)
@@ -218,6 +244,9 @@ private:
 
     void ReadUnits(const json& value) {
         if (!value.is_array()) J::Fail("/units", "expected an array, not " + DescribeType(value));
+        if (value.size() > kMaxUnits)
+            J::Fail("/units",
+                    fmt::format("has {} units, at most {} are allowed", value.size(), kMaxUnits));
         for (std::size_t i = 0; i < value.size(); ++i) {
             std::string path = J::Join("/units", i);
             const json& entry = J::Object(value[i], path);
@@ -232,7 +261,8 @@ private:
             else if (typeName == "warrior")
                 unit.type = UnitType::Warrior;
             else
-                J::Fail(J::Join(path, "type"), fmt::format("unknown type \"{}\"", typeName));
+                J::Fail(J::Join(path, "type"),
+                        "unknown type " + Engine::JsonText::QuoteText(typeName));
 
             std::string homePath = J::Join(path, "home");
             auto [homeColumn, homeRow] = ReadCell(J::Require(entry, path, "home"), homePath);
@@ -248,7 +278,8 @@ private:
                 std::string ownerPath = J::Join(path, "owner");
                 std::string ownerName = J::String(*it, ownerPath);
                 auto owner = PlayerForName(ownerName);
-                if (!owner) J::Fail(ownerPath, fmt::format("unknown owner \"{}\"", ownerName));
+                if (!owner)
+                    J::Fail(ownerPath, "unknown owner " + Engine::JsonText::QuoteText(ownerName));
                 if (*owner != homeOwner)
                     J::Fail(
                         ownerPath,
@@ -259,7 +290,7 @@ private:
             std::string atPath = J::Join(path, "at");
             const json& at = J::Require(entry, path, "at");
             if (!at.is_array() || at.size() != 2)
-                J::Fail(atPath, "expected [column, row], not " + at.dump());
+                J::Fail(atPath, "expected [column, row], not " + Engine::JsonText::Quote(at));
             unit.column = J::Number(at[0], J::Join(atPath, std::size_t{0}));
             unit.row = J::Number(at[1], J::Join(atPath, std::size_t{1}));
             int column = static_cast<int>(std::lround(unit.column));
@@ -289,20 +320,19 @@ private:
         const json& bot = J::Object(value, path);
         J::RefuseUnknownKeys(bot, path, {"checkTime", "maxFarms", "maxTowers", "maxSpyShelters"});
         Data::BotData data;
-        std::string checkPath = J::Join(path, "checkTime");
-        data.checkTime = J::Number(J::Require(bot, path, "checkTime"), checkPath);
-        if (data.checkTime < 0.0f)
-            J::Fail(checkPath, fmt::format("must not be negative, is {}", data.checkTime));
-        data.maxFarms =
-            J::NonNegativeInt(J::Require(bot, path, "maxFarms"), J::Join(path, "maxFarms"));
-        data.maxTowers =
-            J::NonNegativeInt(J::Require(bot, path, "maxTowers"), J::Join(path, "maxTowers"));
-        data.maxSpyShelters = J::NonNegativeInt(J::Require(bot, path, "maxSpyShelters"),
-                                                J::Join(path, "maxSpyShelters"));
+        data.checkTime = J::NumberIn(J::Require(bot, path, "checkTime"), J::Join(path, "checkTime"),
+                                     0.0f, kMaxCheckTime);
+        auto cap = [&](std::string_view key) {
+            return J::IntIn(J::Require(bot, path, key), J::Join(path, key), 0, kMaxBuildings);
+        };
+        data.maxFarms = cap("maxFarms");
+        data.maxTowers = cap("maxTowers");
+        data.maxSpyShelters = cap("maxSpyShelters");
         return data;
     }
 
     LevelFile& _level;
+    LevelLoader::Rules _rules;
 };
 
 std::string FileNameOf(std::string_view levelName) {
@@ -319,38 +349,35 @@ std::string LevelLoader::ResourceName(std::string_view levelName) {
 }
 
 Result<LevelFile> LevelLoader::Parse(const nlohmann::json& json, std::string_view fileName,
-                                     std::string levelName) {
+                                     std::string levelName, Rules rules) {
     LevelFile level;
     level.name = std::move(levelName);
     try {
-        Parser(level).Run(json);
+        Parser(level, rules).Run(json);
     } catch (const JsonReader::Error& e) {
         return Result<LevelFile>::Fail(JsonReader::Format(fileName, e));
     } catch (const nlohmann::json::exception& e) {
-        return Result<LevelFile>::Fail(fmt::format("{}: {}", fileName, e.what()));
+        return Result<LevelFile>::Fail(
+            fmt::format("{}: {}", fileName, Engine::JsonText::Shorten(e.what(), 160)));
     }
     return Result<LevelFile>::Ok(std::move(level));
 }
 
 Result<LevelFile> LevelLoader::ParseText(std::string_view text, std::string_view fileName,
-                                         std::string levelName) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Result<LevelFile>::Fail(fmt::format("{}: not valid JSON: {}", fileName, e.what()));
-    }
-    return Parse(json, fileName, std::move(levelName));
+                                         std::string levelName, Rules rules) {
+    auto json = JsonReader::ParseText(text, fileName);
+    if (!json) return Result<LevelFile>::Fail(json.error());
+    return Parse(json.value(), fileName, std::move(levelName), rules);
 }
 
 Result<LevelFile> LevelLoader::Load(std::string_view levelName) {
-    std::string fileName = FileNameOf(levelName);
-    std::string resource = ResourceName(levelName);
+    const std::string fileName = FileNameOf(levelName);
+    const std::string resource = ResourceName(levelName);
     if (!Engine::Resources::Path(resource, "json"))
         return Result<LevelFile>::Fail(fmt::format("{}: no such level file", fileName));
-    auto text = Engine::Resources::LoadText(resource, "json");
-    if (!text) return Result<LevelFile>::Fail(fmt::format("{}: the file cannot be read", fileName));
-    return ParseText(*text, fileName, std::string(levelName));
+    auto json = JsonReader::ParseAsset(resource, fileName);
+    if (!json) return Result<LevelFile>::Fail(json.error());
+    return Parse(json.value(), fileName, std::string(levelName));
 }
 
 }  // namespace Content

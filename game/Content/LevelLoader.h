@@ -17,11 +17,15 @@ public:
     // The resource a level name resolves to: "Level 4" -> "levels/Level 4".
     static std::string ResourceName(std::string_view levelName);
 
+    // What a level must be. A match needs the human player and an opponent, or it can never
+    // end; a board for a test of one part of the game may lack either.
+    enum class Rules { Match, Board };
+
     // `fileName` only names the file in messages.
     static Result<LevelFile> Parse(const nlohmann::json& json, std::string_view fileName,
-                                   std::string levelName = {});
+                                   std::string levelName = {}, Rules rules = Rules::Match);
     static Result<LevelFile> ParseText(std::string_view text, std::string_view fileName,
-                                       std::string levelName = {});
+                                       std::string levelName = {}, Rules rules = Rules::Match);
     // Loads "Level 4" through Engine::Resources.
     static Result<LevelFile> Load(std::string_view levelName);
 };

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Debug.h"
-#include "engine/platform/Resources.h"
+#include "engine/platform/JsonText.h"
 #include "game/Content/JsonReader.h"
 
 namespace Content {
@@ -16,36 +16,45 @@ using Gameplay::Units::UnitType;
 using J = JsonReader;
 using nlohmann::json;
 
-void ReadVector(const json& object, const std::string& path, std::string_view key,
-                Engine::Vector3& out) {
-    if (const json* v = J::Find(object, key)) out = J::Vector3(*v, J::Join(path, key));
+// Bounds of the tuning: a tile is 1 world unit wide, so a size or an offset beyond ten tiles, a
+// speed beyond 50 tiles a second or a clip longer than a minute is a typing error, and an
+// unbounded one breaks the physics (an infinite box) or the frame loop.
+constexpr float kMaxSize = 10.0f;
+constexpr float kMaxOffset = 10.0f;
+constexpr float kMaxSpeed = 50.0f;
+constexpr float kMaxAngle = 180.0f;
+constexpr float kMaxSeconds = 60.0f;
+
+// A size: every component in (0, kMaxSize].
+void ReadSize(const json& object, const std::string& path, std::string_view key,
+              Engine::Vector3& out) {
+    if (const json* v = J::Find(object, key))
+        out = J::PositiveVector3(*v, J::Join(path, key), kMaxSize);
 }
 
-void ReadPositive(const json& object, const std::string& path, std::string_view key, float& out) {
-    if (const json* v = J::Find(object, key)) out = J::PositiveNumber(*v, J::Join(path, key));
+void ReadPositive(const json& object, const std::string& path, std::string_view key, float& out,
+                  float max) {
+    if (const json* v = J::Find(object, key)) out = J::PositiveNumber(*v, J::Join(path, key), max);
 }
 
 void ReadUnit(const json& value, const std::string& path, TemplateSettings::UnitSettings& unit) {
     const json& o = J::Object(value, path);
     J::RefuseUnknownKeys(o, path, {"speed", "randomAngle", "sphereRadius", "tapRadius"});
-    ReadVector(o, path, "speed", unit.speed);
+    if (const json* v = J::Find(o, "speed"))
+        unit.speed = J::Vector3In(*v, J::Join(path, "speed"), 0.0f, kMaxSpeed);
     if (const json* v = J::Find(o, "randomAngle"))
-        unit.randomAngle = J::NonNegativeNumber(*v, J::Join(path, "randomAngle"));
-    ReadPositive(o, path, "sphereRadius", unit.sphereRadius);
-    ReadPositive(o, path, "tapRadius", unit.tapRadius);
+        unit.randomAngle = J::NumberIn(*v, J::Join(path, "randomAngle"), 0.0f, kMaxAngle);
+    ReadPositive(o, path, "sphereRadius", unit.sphereRadius, kMaxSize);
+    ReadPositive(o, path, "tapRadius", unit.tapRadius, kMaxSize);
 }
 
 void ReadBuilding(const json& value, const std::string& path,
                   TemplateSettings::BuildingSettings& building) {
     const json& o = J::Object(value, path);
     J::RefuseUnknownKeys(o, path, {"lives", "colliderSize", "unit"});
-    if (const json* v = J::Find(o, "lives")) {
-        std::string livesPath = J::Join(path, "lives");
-        building.lives = J::Int(*v, livesPath);
-        if (building.lives < 1 || building.lives > 3)
-            J::Fail(livesPath, fmt::format("must lie in 1..3, is {}", building.lives));
-    }
-    ReadVector(o, path, "colliderSize", building.colliderSize);
+    if (const json* v = J::Find(o, "lives"))
+        building.lives = J::IntIn(*v, J::Join(path, "lives"), 1, 3);
+    ReadSize(o, path, "colliderSize", building.colliderSize);
     if (const json* v = J::Find(o, "unit")) {
         std::string unitPath = J::Join(path, "unit");
         std::string name = J::String(*v, unitPath);
@@ -56,11 +65,11 @@ void ReadBuilding(const json& value, const std::string& path,
         else if (name == "warrior")
             building.unit = UnitType::Warrior;
         else
-            J::Fail(unitPath, fmt::format("unknown unit \"{}\"", name));
+            J::Fail(unitPath, "unknown unit " + Engine::JsonText::QuoteText(name));
     }
 }
 
-void Read(const json& root, TemplateSettings& s) {
+void ReadSettings(const json& root, TemplateSettings& s) {
     J::Object(root, "");
     J::RefuseUnknownKeys(root, "",
                          {"notes", "tile", "units", "buildings", "tree", "wood", "colors", "clips",
@@ -68,8 +77,8 @@ void Read(const json& root, TemplateSettings& s) {
     if (const json* tile = J::Find(root, "tile")) {
         const json& o = J::Object(*tile, "/tile");
         J::RefuseUnknownKeys(o, "/tile", {"boxSize", "volumeSize"});
-        ReadVector(o, "/tile", "boxSize", s.tileBoxSize);
-        ReadVector(o, "/tile", "volumeSize", s.tileVolumeSize);
+        ReadSize(o, "/tile", "boxSize", s.tileBoxSize);
+        ReadSize(o, "/tile", "volumeSize", s.tileVolumeSize);
     }
     if (const json* units = J::Find(root, "units")) {
         const json& o = J::Object(*units, "/units");
@@ -82,7 +91,8 @@ void Read(const json& root, TemplateSettings& s) {
         const json& o = J::Object(*buildings, "/buildings");
         J::RefuseUnknownKeys(o, "/buildings",
                              {"unitOffset", "castle", "farm", "spyShelter", "tower"});
-        ReadVector(o, "/buildings", "unitOffset", s.unitOffset);
+        if (const json* v = J::Find(o, "unitOffset"))
+            s.unitOffset = J::Vector3In(*v, "/buildings/unitOffset", -kMaxOffset, kMaxOffset);
         if (const json* v = J::Find(o, "castle")) ReadBuilding(*v, "/buildings/castle", s.castle);
         if (const json* v = J::Find(o, "farm")) ReadBuilding(*v, "/buildings/farm", s.farm);
         if (const json* v = J::Find(o, "spyShelter"))
@@ -92,12 +102,12 @@ void Read(const json& root, TemplateSettings& s) {
     if (const json* tree = J::Find(root, "tree")) {
         const json& o = J::Object(*tree, "/tree");
         J::RefuseUnknownKeys(o, "/tree", {"colliderSize"});
-        ReadVector(o, "/tree", "colliderSize", s.treeColliderSize);
+        ReadSize(o, "/tree", "colliderSize", s.treeColliderSize);
     }
     if (const json* wood = J::Find(root, "wood")) {
         const json& o = J::Object(*wood, "/wood");
         J::RefuseUnknownKeys(o, "/wood", {"size"});
-        ReadPositive(o, "/wood", "size", s.woodSize);
+        ReadPositive(o, "/wood", "size", s.woodSize, kMaxSize);
     }
     if (const json* colors = J::Find(root, "colors")) {
         const json& o = J::Object(*colors, "/colors");
@@ -114,13 +124,13 @@ void Read(const json& root, TemplateSettings& s) {
     if (const json* clips = J::Find(root, "clips")) {
         const json& o = J::Object(*clips, "/clips");
         J::RefuseUnknownKeys(o, "/clips", {"Build", "Collision", "Destroy", "Hammer", "Win"});
-        ReadPositive(o, "/clips", "Build", s.buildClip);
-        ReadPositive(o, "/clips", "Collision", s.collisionClip);
-        ReadPositive(o, "/clips", "Destroy", s.destroyClip);
-        ReadPositive(o, "/clips", "Hammer", s.hammerClip);
-        ReadPositive(o, "/clips", "Win", s.winClip);
+        ReadPositive(o, "/clips", "Build", s.buildClip, kMaxSeconds);
+        ReadPositive(o, "/clips", "Collision", s.collisionClip, kMaxSeconds);
+        ReadPositive(o, "/clips", "Destroy", s.destroyClip, kMaxSeconds);
+        ReadPositive(o, "/clips", "Hammer", s.hammerClip, kMaxSeconds);
+        ReadPositive(o, "/clips", "Win", s.winClip, kMaxSeconds);
     }
-    ReadPositive(root, "", "effectDuration", s.effectDuration);
+    ReadPositive(root, "", "effectDuration", s.effectDuration, kMaxSeconds);
 }
 
 }  // namespace
@@ -141,22 +151,29 @@ Result<TemplateSettings> TemplateSettings::FromJson(const nlohmann::json& json,
                                                     std::string_view fileName) {
     TemplateSettings settings;
     try {
-        Read(json, settings);
+        ReadSettings(json, settings);
     } catch (const JsonReader::Error& e) {
         return Result<TemplateSettings>::Fail(JsonReader::Format(fileName, e));
     }
     return Result<TemplateSettings>::Ok(settings);
 }
 
+Result<TemplateSettings> TemplateSettings::FromText(std::string_view text,
+                                                    std::string_view fileName) {
+    auto json = JsonReader::ParseText(text, fileName);
+    if (!json) return Result<TemplateSettings>::Fail(json.error());
+    return FromJson(json.value(), fileName);
+}
+
+Result<TemplateSettings> TemplateSettings::Read(std::string_view name) {
+    const std::string fileName = fmt::format("{}.json", name);
+    auto json = JsonReader::ParseAsset(name, fileName);
+    if (!json) return Result<TemplateSettings>::Fail(json.error());
+    return FromJson(json.value(), fileName);
+}
+
 TemplateSettings TemplateSettings::Load(std::string_view name) {
-    std::string fileName = fmt::format("{}.json", name);
-    auto json = Engine::Resources::LoadJson(name);
-    if (!json) {
-        Engine::Debug::LogError(
-            fmt::format("{}: cannot be loaded, the templates keep their defaults", fileName));
-        return {};
-    }
-    auto result = FromJson(*json, fileName);
+    auto result = Read(name);
     if (!result) {
         Engine::Debug::LogError(result.error());
         return {};

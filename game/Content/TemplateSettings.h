@@ -61,8 +61,10 @@ public:
     const UnitSettings& ForUnit(Gameplay::Units::UnitType type) const;
 
     static Result<TemplateSettings> FromJson(const nlohmann::json& json, std::string_view fileName);
-    // Loads "<name>.json" through Engine::Resources; logs the error and keeps the defaults when
-    // the file is missing or broken.
+    static Result<TemplateSettings> FromText(std::string_view text, std::string_view fileName);
+    // Loads "<name>.json" through Engine::Resources; the error names the file and the field.
+    static Result<TemplateSettings> Read(std::string_view name = "Templates");
+    // Read, or the defaults with the error logged.
     static TemplateSettings Load(std::string_view name = "Templates");
 };
 

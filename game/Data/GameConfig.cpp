@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/base/Debug.h"
-#include "engine/platform/Resources.h"
+#include "engine/platform/JsonText.h"
+#include "game/Content/JsonReader.h"
 
 namespace Data {
 namespace {
@@ -47,7 +49,9 @@ public:
         throw GameConfigError(fmt::format("{}: {}: {}", _fileName, path, what));
     }
 
-    std::string PathOf(std::string_view key) const { return _path + "/" + std::string(key); }
+    std::string PathOf(std::string_view key) const {
+        return _path + "/" + Engine::JsonText::Key(key);
+    }
 
     // The value under key, or null when absent (then the default stays).
     const json* Find(std::string_view key, bool required) {
@@ -60,39 +64,54 @@ public:
         return &*it;
     }
 
-    void Int(std::string_view key, std::int32_t& out, bool required = false) {
-        if (const json* v = Find(key, required)) out = ToInt(*v, PathOf(key));
+    void Int(std::string_view key, std::int32_t& out, std::int32_t min, std::int32_t max,
+             bool required = false) {
+        const json* v = Find(key, required);
+        if (!v) return;
+        const std::int32_t value = ToInt(*v, PathOf(key));
+        if (value < min || value > max)
+            Fail(PathOf(key), fmt::format("must lie in {}..{}, is {}", min, max, value));
+        out = value;
     }
-    void Float(std::string_view key, float& out) {
-        if (const json* v = Find(key, false)) out = ToFloat(*v, PathOf(key));
+    void Float(std::string_view key, float& out, float min, float max) {
+        const json* v = Find(key, false);
+        if (!v) return;
+        const float value = ToFloat(*v, PathOf(key));
+        if (value < min || value > max)
+            Fail(PathOf(key), fmt::format("must lie in [{}, {}], is {}", min, max, value));
+        out = value;
     }
-    void Vector(std::string_view key, Engine::Vector3& out) {
+    void Vector(std::string_view key, Engine::Vector3& out, float min, float max) {
         const json* v = Find(key, false);
         if (!v) return;
         Reader r(_fileName, *v, PathOf(key));
-        r.Float("x", out.x);
-        r.Float("y", out.y);
-        r.Float("z", out.z);
+        r.Float("x", out.x, min, max);
+        r.Float("y", out.y, min, max);
+        r.Float("z", out.z, min, max);
         r.RejectUnknown();
     }
     void Colour(std::string_view key, Engine::Color& out) {
         const json* v = Find(key, false);
         if (!v) return;
         Reader r(_fileName, *v, PathOf(key));
-        r.Float("r", out.r);
-        r.Float("g", out.g);
-        r.Float("b", out.b);
-        r.Float("a", out.a);
+        r.Float("r", out.r, 0.0f, 1.0f);
+        r.Float("g", out.g, 0.0f, 1.0f);
+        r.Float("b", out.b, 0.0f, 1.0f);
+        r.Float("a", out.a, 0.0f, 1.0f);
         r.RejectUnknown();
     }
-    void Resources(std::string_view key, GameResources& out) {
+    void Resources(std::string_view key, GameResources& out, std::int32_t max) {
         const json* v = Find(key, true);
         Reader r(_fileName, *v, PathOf(key));
-        r.Int("coins", out.coins, true);
-        r.Int("woods", out.woods, true);
+        for (auto [part, value] :
+             {std::pair{"coins", &out.coins}, std::pair{"woods", &out.woods}}) {
+            const json* amount = r.Find(part, true);
+            *value = r.ToInt(*amount, r.PathOf(part));
+            if (*value < 0) r.Fail(r.PathOf(part), "a price cannot be negative");
+            if (*value > max)
+                r.Fail(r.PathOf(part), fmt::format("must be at most {}, is {}", max, *value));
+        }
         r.RejectUnknown();
-        if (out.coins < 0) r.Fail(r.PathOf("coins"), "a price cannot be negative");
-        if (out.woods < 0) r.Fail(r.PathOf("woods"), "a price cannot be negative");
     }
 
     // A misspelt field would otherwise leave its default in place without a word.
@@ -101,7 +120,6 @@ public:
             if (!_known.contains(it.key())) Fail(PathOf(it.key()), "unknown field");
     }
 
-private:
     std::int32_t ToInt(const json& v, const std::string& path) const {
         if (v.is_number_integer()) {
             if (v.is_number_unsigned()) {
@@ -118,6 +136,8 @@ private:
         }
         Fail(path, std::string("expected an integer, got ") + KindOf(v));
     }
+
+private:
     float ToFloat(const json& v, const std::string& path) const {
         if (!v.is_number()) Fail(path, std::string("expected a number, got ") + KindOf(v));
         const double d = v.get<double>();
@@ -132,15 +152,26 @@ private:
     std::set<std::string, std::less<>> _known;
 };
 
+// The bounds of the tuning, chosen far from what breaks: a coin or wood amount (reward or
+// price) up to 10 000 needs over 200 000 payments before a 32-bit total overflows; a wait or a
+// duration up to an hour; a distance or a size up to 1 000 world units (a board is at most 32).
+constexpr std::int32_t kMaxAmount = 10000;
+constexpr std::int32_t kMaxLevels = 10000;
+constexpr std::int32_t kMaxTiles = 32 * 32;
+constexpr float kMaxSeconds = 3600.0f;
+constexpr float kMaxDistance = 1000.0f;
+constexpr float kMaxRatio = 1000.0f;
+
 }  // namespace
 
 std::int32_t GameConfig::GetLevelNumberForIndex(std::int32_t index) const {
-    std::int32_t number = index + 1;
-    if (number > levelsCount) {
-        const std::int32_t cycleLength = levelsCount - firstLevelOfCycleNumber + 1;
-        number = firstLevelOfCycleNumber + (number - firstLevelOfCycleNumber) % cycleLength;
-    }
-    return number;
+    // Whatever the prefs hold: a negative index starts at level 1 and a huge one stays in the
+    // cycle, counted in 64 bits so that index + 1 cannot overflow.
+    const std::int64_t number = std::max<std::int64_t>(index, 0) + 1;
+    if (number <= levelsCount) return static_cast<std::int32_t>(number);
+    const std::int64_t cycleLength = levelsCount - firstLevelOfCycleNumber + 1;
+    return static_cast<std::int32_t>(firstLevelOfCycleNumber +
+                                     (number - firstLevelOfCycleNumber) % cycleLength);
 }
 
 LevelTemplate GameConfig::GetLevelForIndex(std::int32_t index) const {
@@ -172,70 +203,80 @@ void GameConfig::SaveCameraSettings(const Engine::Vector3& position, float size,
 GameConfig GameConfig::FromJson(const nlohmann::json& json, std::string_view fileName) {
     GameConfig c;
     Reader r(fileName, json, "");
-    r.Int("levelsCount", c.levelsCount);
-    r.Int("firstLevelOfCycleNumber", c.firstLevelOfCycleNumber);
-    r.Float("changingCameraSizeStep", c.changingCameraSizeStep);
-    r.Vector("cameraBasePosition", c.cameraBasePosition);
-    r.Float("cameraBaseSize", c.cameraBaseSize);
-    r.Float("planeBaseSizeX", c.planeBaseSizeX);
-    r.Float("planeBaseSizeZ", c.planeBaseSizeZ);
-    r.Vector("dragOffset", c.dragOffset);
-    r.Vector("buildingsMarkOffset", c.buildingsMarkOffset);
-    r.Vector("buildingsMarkScale", c.buildingsMarkScale);
+    r.Int("levelsCount", c.levelsCount, 1, kMaxLevels);
+    r.Int("firstLevelOfCycleNumber", c.firstLevelOfCycleNumber, 1, kMaxLevels);
+    r.Float("changingCameraSizeStep", c.changingCameraSizeStep, 0.0f, kMaxDistance);
+    r.Vector("cameraBasePosition", c.cameraBasePosition, -kMaxDistance, kMaxDistance);
+    r.Float("cameraBaseSize", c.cameraBaseSize, 0.0f, kMaxDistance);
+    r.Float("planeBaseSizeX", c.planeBaseSizeX, 0.0f, kMaxDistance);
+    r.Float("planeBaseSizeZ", c.planeBaseSizeZ, 0.0f, kMaxDistance);
+    r.Vector("dragOffset", c.dragOffset, -kMaxDistance, kMaxDistance);
+    r.Vector("buildingsMarkOffset", c.buildingsMarkOffset, -kMaxDistance, kMaxDistance);
+    r.Vector("buildingsMarkScale", c.buildingsMarkScale, 0.0f, kMaxDistance);
     r.Colour("minusMarkColor", c.minusMarkColor);
     r.Colour("plusMarkColor", c.plusMarkColor);
-    r.Vector("markSize", c.markSize);
-    r.Vector("minusMarkOffset", c.minusMarkOffset);
-    r.Vector("plusMarkOffset", c.plusMarkOffset);
-    r.Vector("buttonsOffset", c.buttonsOffset);
-    r.Float("buttonsSize", c.buttonsSize);
-    r.Float("restoreCastleFarmerTime", c.restoreCastleFarmerTime);
-    r.Int("maxNumberOfWoodsForFarmer", c.maxNumberOfWoodsForFarmer);
-    r.Int("coinsForConquerEmptyTile", c.coinsForConquerEmptyTile);
-    r.Int("coinsForConquerEnemyTile", c.coinsForConquerEnemyTile);
-    r.Int("coinsForKillingUnit", c.coinsForKillingUnit);
-    r.Int("coinsForDestroyingBuilding", c.coinsForDestroyingBuilding);
-    r.Resources("priceForFarm", c.priceForFarm);
-    r.Resources("priceForTower", c.priceForTower);
-    r.Resources("priceForSpyShelter", c.priceForSpyShelter);
-    r.Resources("priceForImproveCastle", c.priceForImproveCastle);
-    r.Int("recoveryCoins", c.recoveryCoins);
-    r.Int("recoveryWoods", c.recoveryWoods);
-    r.Int("recoveryTiles", c.recoveryTiles);
-    r.Float("recoveryTimeOffset", c.recoveryTimeOffset);
-    r.Int("coinsAdReward", c.coinsAdReward);
-    r.Int("woodsAdReward", c.woodsAdReward);
-    r.Float("initCoinsRewardDelay", c.initCoinsRewardDelay);
-    r.Float("adDuration", c.adDuration);
-    r.Float("rewardAdCooldown", c.rewardAdCooldown);
-    r.Float("tilesRatioToEnemiesAdTrigger", c.tilesRatioToEnemiesAdTrigger);
-    r.Float("waitAfterLoad", c.waitAfterLoad);
-    r.Float("hideSplashDelay", c.hideSplashDelay);
-    r.Float("loadingSceneProgressPercent", c.loadingSceneProgressPercent);
+    r.Vector("markSize", c.markSize, 0.0f, kMaxDistance);
+    r.Vector("minusMarkOffset", c.minusMarkOffset, -kMaxDistance, kMaxDistance);
+    r.Vector("plusMarkOffset", c.plusMarkOffset, -kMaxDistance, kMaxDistance);
+    r.Vector("buttonsOffset", c.buttonsOffset, -kMaxDistance, kMaxDistance);
+    r.Float("buttonsSize", c.buttonsSize, 0.0f, kMaxDistance);
+    r.Float("restoreCastleFarmerTime", c.restoreCastleFarmerTime, 0.0f, kMaxSeconds);
+    r.Int("maxNumberOfWoodsForFarmer", c.maxNumberOfWoodsForFarmer, 0, kMaxAmount);
+    r.Int("coinsForConquerEmptyTile", c.coinsForConquerEmptyTile, 0, kMaxAmount);
+    r.Int("coinsForConquerEnemyTile", c.coinsForConquerEnemyTile, 0, kMaxAmount);
+    r.Int("coinsForKillingUnit", c.coinsForKillingUnit, 0, kMaxAmount);
+    r.Int("coinsForDestroyingBuilding", c.coinsForDestroyingBuilding, 0, kMaxAmount);
+    r.Resources("priceForFarm", c.priceForFarm, kMaxAmount);
+    r.Resources("priceForTower", c.priceForTower, kMaxAmount);
+    r.Resources("priceForSpyShelter", c.priceForSpyShelter, kMaxAmount);
+    r.Resources("priceForImproveCastle", c.priceForImproveCastle, kMaxAmount);
+    r.Int("recoveryCoins", c.recoveryCoins, 0, kMaxAmount);
+    r.Int("recoveryWoods", c.recoveryWoods, 0, kMaxAmount);
+    r.Int("recoveryTiles", c.recoveryTiles, 0, kMaxTiles);
+    r.Float("recoveryTimeOffset", c.recoveryTimeOffset, 0.0f, kMaxSeconds);
+    r.Int("coinsAdReward", c.coinsAdReward, 0, kMaxAmount);
+    r.Int("woodsAdReward", c.woodsAdReward, 0, kMaxAmount);
+    r.Float("initCoinsRewardDelay", c.initCoinsRewardDelay, 0.0f, kMaxSeconds);
+    r.Float("adDuration", c.adDuration, 0.0f, kMaxSeconds);
+    r.Float("rewardAdCooldown", c.rewardAdCooldown, 0.0f, kMaxSeconds);
+    r.Float("tilesRatioToEnemiesAdTrigger", c.tilesRatioToEnemiesAdTrigger, 0.0f, kMaxRatio);
+    r.Float("waitAfterLoad", c.waitAfterLoad, 0.0f, kMaxSeconds);
+    r.Float("hideSplashDelay", c.hideSplashDelay, 0.0f, kMaxSeconds);
+    r.Float("loadingSceneProgressPercent", c.loadingSceneProgressPercent, 0.0f, 1.0f);
     r.RejectUnknown();
 
     // The level cycle needs a level to start from inside the sequence.
-    if (c.levelsCount < 1) r.Fail("/levelsCount", "must be at least 1");
-    if (c.firstLevelOfCycleNumber < 1 || c.firstLevelOfCycleNumber > c.levelsCount)
+    if (c.firstLevelOfCycleNumber > c.levelsCount)
         r.Fail("/firstLevelOfCycleNumber",
                fmt::format("must lie between 1 and levelsCount ({})", c.levelsCount));
-    if (c.maxNumberOfWoodsForFarmer < 0) r.Fail("/maxNumberOfWoodsForFarmer", "cannot be negative");
     return c;
 }
 
-std::shared_ptr<const GameConfig> GameConfig::Load(std::string_view name) {
+GameConfig GameConfig::FromText(std::string_view text, std::string_view fileName) {
+    auto json = Content::JsonReader::ParseText(text, fileName);
+    if (!json) throw GameConfigError(json.error());
+    return FromJson(json.value(), fileName);
+}
+
+Content::Result<std::shared_ptr<const GameConfig>> GameConfig::Read(std::string_view name) {
+    using Loaded = Content::Result<std::shared_ptr<const GameConfig>>;
     const std::string fileName = std::string(name) + ".json";
-    auto parsed = Engine::Resources::LoadJson(name);
-    if (!parsed) {
-        Engine::Debug::LogError(fmt::format("{}: could not be loaded", fileName));
-        return nullptr;
-    }
+    auto json = Content::JsonReader::ParseAsset(name, fileName);
+    if (!json) return Loaded::Fail(json.error());
     try {
-        return std::make_shared<const GameConfig>(FromJson(*parsed, fileName));
+        return Loaded::Ok(std::make_shared<const GameConfig>(FromJson(json.value(), fileName)));
     } catch (const GameConfigError& error) {
-        Engine::Debug::LogError(error.what());
+        return Loaded::Fail(error.what());
+    }
+}
+
+std::shared_ptr<const GameConfig> GameConfig::Load(std::string_view name) {
+    auto result = Read(name);
+    if (!result) {
+        Engine::Debug::LogError(result.error());
         return nullptr;
     }
+    return result.value();
 }
 
 }  // namespace Data

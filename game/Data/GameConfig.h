@@ -10,6 +10,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "game/Content/Result.h"
 #include "game/Data/GameResources.h"
 #include "game/Data/LevelTemplates.h"
 #include "game/Gameplay/Buildings/BuildingType.h"
@@ -123,9 +124,13 @@ public:
     void SaveCameraSettings(const Engine::Vector3& position, float size,
                             const Engine::Vector3& planeSize);
 
-    // Throws GameConfigError naming `fileName` and the JSON path of the bad field.
+    // Throw GameConfigError naming `fileName` and the JSON path of the bad field.
     static GameConfig FromJson(const nlohmann::json& json, std::string_view fileName);
-    // Loads "<name>.json" through Engine::Resources; logs the error and gives null on failure.
+    static GameConfig FromText(std::string_view text, std::string_view fileName);
+    // Loads "<name>.json" through Engine::Resources; the error names the file and the field.
+    static Content::Result<std::shared_ptr<const GameConfig>> Read(
+        std::string_view name = "GameConfig");
+    // Read, or null with the error logged.
     static std::shared_ptr<const GameConfig> Load(std::string_view name = "GameConfig");
 };
 

@@ -1,5 +1,8 @@
 #include "game/Services/ProgressService.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/Data/Constants.h"
 
 namespace Services {
@@ -7,7 +10,10 @@ namespace Services {
 using Keys = Data::Constants::Data;
 
 std::int32_t ProgressService::CurrentLevel() {
-    return _storage.GetInt(Keys::CurrentLevel, 0);
+    // The file may hold any number: a negative index is level 1's, and the largest stops one
+    // short of the int limit, so that the next level and the level number never overflow.
+    return std::clamp(_storage.GetInt(Keys::CurrentLevel, 0), 0,
+                      std::numeric_limits<std::int32_t>::max() - 1);
 }
 
 void ProgressService::SetCurrentLevel(std::int32_t value) {

@@ -10,6 +10,7 @@ namespace Services {
 // The level index and the two audio switches, read from and written to the store every time.
 class ProgressService : public Engine::Component {
 public:
+    // 0 to the int limit less one, whatever the store holds.
     std::int32_t CurrentLevel();
     void SetCurrentLevel(std::int32_t value);
     bool IsMusicOn();

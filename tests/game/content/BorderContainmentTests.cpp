@@ -51,7 +51,8 @@ TEST(BorderContainmentTest, UnitsBounceOffTheEdgesAndHolesAndNeverLeaveTheBoard)
     Content::Layers::Register();
     Engine::Random::InitState(99);
     Engine::Runtime runtime;
-    auto parsed = Content::LevelLoader::ParseText(kOpenBoard, "Open.json");
+    auto parsed = Content::LevelLoader::ParseText(kOpenBoard, "Open.json", {},
+                                                  Content::LevelLoader::Rules::Board);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     const Content::LevelFile& level = parsed.value();
     Content::GameTemplates templates{Content::TemplateSettings{}};

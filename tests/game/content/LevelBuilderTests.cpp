@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +26,7 @@
 #include "game/Gameplay/TilesContainer.h"
 #include "game/Gameplay/Units/Unit.h"
 #include "game/Utils/SceneObjectRef.h"
+#include "tests/support/ScratchAssets.h"
 
 namespace {
 
@@ -283,26 +281,9 @@ TEST_F(LevelBuilderTest, DragSurfaceLiesUnderTheWholeBoard) {
     }
 }
 
-class ResourcesRoot {
-public:
-    explicit ResourcesRoot(const std::string& brokenLevel) {
-        _root = std::filesystem::temp_directory_path() /
-                ("tilekeep-content-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_root / "levels");
-        std::ofstream(_root / "levels" / "Level 7.json") << brokenLevel;
-        Engine::Resources::SetRoot(_root);
-    }
-    ~ResourcesRoot() {
-        Engine::Resources::SetRoot({});
-        std::filesystem::remove_all(_root);
-    }
-
-private:
-    std::filesystem::path _root;
-};
-
 TEST(LevelTemplatesTest, BrokenLevelLogsTheErrorAndGivesAnEmptyTemplate) {
-    ResourcesRoot root(R"({"cameraSize": 4, "tiles": ["MG"]})");
+    Engine::ScratchAssets assets;
+    assets.Write("levels/Level 7.json", R"({"cameraSize": 4, "tiles": ["MG"]})");
     Engine::LogCapture log;
     Data::LevelTemplate t = Data::LoadLevelTemplate("Level 7");
     EXPECT_FALSE(t.IsValid());

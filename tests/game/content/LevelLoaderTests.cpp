@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,9 +174,104 @@ TEST(LevelLoaderTest, RefusesBrokenFilesNamingTheFileAndTheField) {
     }
 }
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// A two-player board of `columns` x `rows` with the castles in the corners, and `extra` more
+// fields after the contents.
+std::string Board(int columns, int rows, const std::string& extra = {},
+                  const std::string& cameraSize = "6", const std::string& firstCell = "[0, 0]") {
+    std::string tiles;
+    for (int r = 0; r < rows; ++r) {
+        std::string row(static_cast<std::size_t>(columns), '.');
+        if (r == 0) row[0] = 'R';
+        if (r == rows - 1) row[static_cast<std::size_t>(columns) - 1] = 'M';
+        tiles += (r ? ", \"" : "\"") + row + "\"";
+    }
+    return fmt::format(R"({{"cameraSize": {}, "tiles": [{}], "contents": [
+        {{"at": {}, "type": "castle"}}, {{"at": [{}, {}], "type": "castle"}}]{}}})",
+                       cameraSize, tiles, firstCell, columns - 1, rows - 1, extra);
+}
+
+// Files that once crashed, hung or were played wrongly: each is refused with the file, the field
+// and the reason, in one short line.
+TEST(LevelLoaderTest, RefusesHostileFilesCleanly) {
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* message;
+    };
+    const std::string deep = Repeat("[", 52000) + Repeat("]", 52000);
+    const std::string units65 =
+        ", \"units\": [" + Repeat(R"({"type": "farmer", "home": [3, 3], "at": [3, 3]}, )", 64) +
+        R"({"type": "farmer", "home": [3, 3], "at": [3, 3]}])";
+    const Case cases[] = {
+        {"a number beyond a double", R"({"cameraSize": 1e400, "tiles": ["M"]})",
+         "Level 4.json: not valid JSON: number overflow parsing '1e400'"},
+        {"a camera size beyond a float", Board(2, 2, "", "1e39"),
+         "Level 4.json: /cameraSize: 1e+39 is beyond the range of a float"},
+        {"a camera size too large", Board(2, 2, "", "101"),
+         "Level 4.json: /cameraSize: must be at most 100, is 101"},
+        {"a check time beyond a float",
+         Board(2, 2, R"(, "bots": {"red": {"checkTime": 1e39, "maxFarms": 1, "maxTowers": 1,
+            "maxSpyShelters": 0}})"),
+         "Level 4.json: /bots/red/checkTime: 1e+39 is beyond the range of a float"},
+        {"a negative check time",
+         Board(2, 2, R"(, "bots": {"red": {"checkTime": -1, "maxFarms": 1, "maxTowers": 1,
+            "maxSpyShelters": 0}})"),
+         "Level 4.json: /bots/red/checkTime: must lie in [0, 3600], is -1"},
+        {"a cap beyond the board",
+         Board(2, 2, R"(, "bots": {"red": {"checkTime": 1, "maxFarms": 1025, "maxTowers": 1,
+            "maxSpyShelters": 0}})"),
+         "Level 4.json: /bots/red/maxFarms: must lie in 0..1024, is 1025"},
+        {"a cell beyond 64 bits", Board(2, 2, "", "6", "[18446744073709551615, 0]"),
+         "Level 4.json: /contents/0/at/0: 18446744073709551615 is out of range"},
+        {"cameraSize nested deep", R"({"cameraSize": )" + deep + "}",
+         "Level 4.json: "
+         "/cameraSize/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than 64 "
+         "levels"},
+        {"tutorial nested deep", Board(2, 2, R"(, "tutorial": )" + Repeat("[", 130000)),
+         "Level 4.json: /tutorial/0/0/0"},
+        {"a field given twice", Board(2, 2, R"(, "cameraSize": 7)"),
+         "Level 4.json: /cameraSize: given twice"},
+        {"bytes after a NUL", Board(2, 2) + std::string(1, '\0') + "garbage",
+         "Level 4.json: not valid JSON: a NUL byte at byte"},
+        {"a board too wide", Board(33, 2),
+         "Level 4.json: /tiles/0: row has 33 columns, at most 32 "
+         "fit the screen"},
+        {"a board too deep", Board(2, 33),
+         "Level 4.json: /tiles: has 33 rows, at most 32 fit the "
+         "screen"},
+        {"a board of 600 x 600", Board(600, 600), "Level 4.json: /tiles: has 600 rows"},
+        {"too many units", Board(4, 4, units65),
+         "Level 4.json: /units: has 65 units, at most 64 are allowed"},
+        {"no human player", R"({"cameraSize": 6, "tiles": ["R."],
+            "contents": [{"at": [0, 0], "type": "castle"}]})",
+         "Level 4.json: /tiles: the human player (M) has no tile"},
+        {"no opponent", R"({"cameraSize": 6, "tiles": ["M."],
+            "contents": [{"at": [0, 0], "type": "castle"}]})",
+         "Level 4.json: /tiles: no opponent (R, P or Y) owns a tile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = LevelLoader::ParseText(c.json, "Level 4.json");
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().rfind(c.message, 0), 0u) << result.error();
+        EXPECT_LT(result.error().size(), 300u);
+    }
+    // The largest board allowed still loads.
+    auto largest = LevelLoader::ParseText(Board(32, 32), "Level 4.json");
+    EXPECT_TRUE(largest.ok()) << largest.error();
+}
+
 TEST(LevelLoaderTest, AcceptsHolesAsSpacesOrHashes) {
     auto result = LevelLoader::ParseText(
-        R"({"cameraSize": 3, "tiles": ["M #", ". ."], "contents": [{"at": [0, 0], "type": "castle"}]})",
+        R"({"cameraSize": 3, "tiles": ["M #", ". R"], "contents": [
+            {"at": [0, 0], "type": "castle"}, {"at": [2, 1], "type": "castle"}]})",
         "Level 5.json");
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_TRUE(result.value().At(1, 0).isHole);

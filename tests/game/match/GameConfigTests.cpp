@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/base/Debug.h"
 #include "engine/platform/Resources.h"
 #include "game/Data/GameConfig.h"
+#include "tests/support/ScratchAssets.h"
 
 namespace {
 
@@ -28,6 +27,23 @@ TEST(GameConfigLevels, IndexMapsOntoLevelNumbersThenCycles) {
                           Case{41, 9}, Case{72, 40}, Case{73, 8}, Case{105, 40}, Case{106, 8}}) {
         EXPECT_EQ(config.GetLevelNumberForIndex(c.index), c.number) << "index " << c.index;
     }
+}
+
+// The stored index comes from the prefs file and may be anything.
+TEST(GameConfigLevels, EveryStoredIndexMapsOntoALevelWithoutOverflow) {
+    const GameConfig config;  // 40 levels, the cycle from 8
+    struct Case {
+        std::int32_t index;
+        std::int32_t number;
+    };
+    const Case cases[] = {
+        {-1, 1},
+        {std::numeric_limits<std::int32_t>::min(), 1},
+        {std::numeric_limits<std::int32_t>::max(), 8 + (2147483648LL - 8) % 33},
+        {std::numeric_limits<std::int32_t>::max() - 1, 8 + (2147483647LL - 8) % 33},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(config.GetLevelNumberForIndex(c.index), c.number) << "index " << c.index;
 }
 
 TEST(GameConfigLevels, CycleFollowsTheConfiguredBounds) {
@@ -151,7 +167,7 @@ TEST(GameConfigJson, ErrorsNameTheFileAndTheField) {
          "Cfg.json: /coinsForConquerEmtpyTile: unknown field"},
         {"cycle start past the end", with("firstLevelOfCycleNumber", 41),
          "Cfg.json: /firstLevelOfCycleNumber: must lie between 1 and levelsCount (40)"},
-        {"no levels", with("levelsCount", 0), "Cfg.json: /levelsCount: must be at least 1"},
+        {"no levels", with("levelsCount", 0), "Cfg.json: /levelsCount: must lie in 1..10000, is 0"},
     };
     for (const Case& c : cases) {
         try {
@@ -160,6 +176,48 @@ TEST(GameConfigJson, ErrorsNameTheFileAndTheField) {
         } catch (const GameConfigError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u)
                 << c.what << ": " << error.what();
+        }
+    }
+}
+
+// Values that overflowed, went infinite or aborted the program: refused with the field named.
+TEST(GameConfigJson, RefusesValuesThatWouldBreakAMatch) {
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    auto with = [](const std::string& field) {
+        std::string text = Prices().dump();
+        return text.insert(1, field + ", ");
+    };
+    const Case cases[] = {
+        {with(R"("coinsForConquerEmptyTile": 2147483647)"),
+         "Cfg.json: /coinsForConquerEmptyTile: must lie in 0..10000, is 2147483647"},
+        {with(R"("coinsForKillingUnit": -1)"),
+         "Cfg.json: /coinsForKillingUnit: must lie in 0..10000, is -1"},
+        {with(R"("woodsAdReward": 10001)"), "Cfg.json: /woodsAdReward: must lie in 0..10000"},
+        {with(R"("recoveryTiles": 1025)"), "Cfg.json: /recoveryTiles: must lie in 0..1024"},
+        {with(R"("adDuration": 1e39)"), "Cfg.json: /adDuration: out of the range of a float"},
+        {with(R"("waitAfterLoad": -0.5)"), "Cfg.json: /waitAfterLoad: must lie in [0, 3600]"},
+        {with(R"("loadingSceneProgressPercent": 2)"),
+         "Cfg.json: /loadingSceneProgressPercent: must lie in [0, 1], is 2"},
+        {with(R"("markSize": {"x": 1e39})"), "Cfg.json: /markSize/x: out of the range of a float"},
+        {with(R"("adDuration": 1e400)"), "Cfg.json: not valid JSON: number overflow parsing"},
+        {with(R"("levelsCount": 10001)"), "Cfg.json: /levelsCount: must lie in 1..10000"},
+        {with(R"("dragOffset": )" + std::string(60000, '[')), "Cfg.json: /dragOffset/0/0/0"},
+        {with(R"("adDuration": 1, "adDuration": 2)"), "Cfg.json: /adDuration: given twice"},
+        {R"({"priceForFarm": {"coins": 10001, "woods": 0}})",
+         "Cfg.json: /priceForFarm/coins: must be at most 10000, is 10001"},
+        {R"({"priceForFarm": )", "Cfg.json: not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            GameConfig::FromText(c.text, "Cfg.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const GameConfigError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+            EXPECT_LT(std::string(error.what()).size(), 300u);
         }
     }
 }
@@ -186,11 +244,8 @@ TEST_F(GameConfigAssetTest, ShippedConfigurationLoadsWithRealPrices) {
 }
 
 TEST_F(GameConfigAssetTest, BrokenFileIsLoggedAndGivesNoConfiguration) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("tilekeep-config-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    std::ofstream(root / "GameConfig.json") << R"({"priceForFarm": {"coins": "ten", "woods": 0}})";
-    Engine::Resources::SetRoot(root);
+    Engine::ScratchAssets assets;
+    assets.Write("GameConfig.json", R"({"priceForFarm": {"coins": "ten", "woods": 0}})");
 
     Engine::LogCapture log;
     EXPECT_EQ(GameConfig::Load(), nullptr);
@@ -198,7 +253,6 @@ TEST_F(GameConfigAssetTest, BrokenFileIsLoggedAndGivesNoConfiguration) {
                              "GameConfig.json: /priceForFarm/coins: expected an integer"));
     EXPECT_EQ(GameConfig::Load("Missing"), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Missing.json"));
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

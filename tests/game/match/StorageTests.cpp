@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
@@ -155,6 +157,18 @@ TEST_F(ProgressServiceTest, FreshInstallReadsDefaultsAndLeavesThemInTheStore) {
     EXPECT_EQ(Prefs::GetInt(Keys::CurrentLevel, -1), 0);
     EXPECT_EQ(Prefs::GetInt(Keys::IsMusicOn, -1), 1);
     EXPECT_EQ(Prefs::GetInt(Keys::IsSoundOn, -1), 1);
+}
+
+TEST_F(ProgressServiceTest, AnyStoredIndexReadsAsOneThatCanGrowWithoutOverflow) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {-1, 0}, {std::numeric_limits<std::int32_t>::min(), 0}, {kMax, kMax - 1}, {41, 41}};
+    for (auto [stored, read] : cases) {
+        Prefs::SetInt("CurrentLevel", stored);
+        EXPECT_EQ(progress->CurrentLevel(), read) << stored;
+        progress->IncreaseCurrentLevel();  // no signed overflow under the sanitizers
+        EXPECT_GE(progress->CurrentLevel(), read) << stored;
+    }
 }
 
 TEST_F(ProgressServiceTest, EveryReadAndWriteGoesToTheStore) {

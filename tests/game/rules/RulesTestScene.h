@@ -189,7 +189,8 @@ public:
 
     // Replaces the current level with one built from `json`; the board stands still.
     void Load(std::string_view json) {
-        auto file = Content::LevelLoader::ParseText(json, "rules test level");
+        auto file = Content::LevelLoader::ParseText(json, "rules test level", {},
+                                                    Content::LevelLoader::Rules::Board);
         ASSERT_TRUE(file.ok()) << file.error();
         Extensions::TransformExtensions::DestroyAllChilds(*controller->levelContainer, true);
         Extensions::TransformExtensions::DestroyAllChilds(*controller->unitsContainer, true);
