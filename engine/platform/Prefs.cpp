@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
-#include <variant>
 
 #include "engine/base/Debug.h"
+#include "engine/platform/JsonText.h"
 
 namespace Engine {
 
@@ -26,13 +27,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+using Value = Prefs::Value;
+using Values = Prefs::Values;
 
 struct Store {
     bool loaded = false;
     bool folderKnown = false;
     fs::path folder;
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
+    // What this process changed since its last successful save: a value, or nullopt for a
+    // deleted key. Only these are written over what the file holds by then.
+    std::map<std::string, std::optional<Value>, std::less<>> changes;
+    bool cleared = false;   // DeleteAll since the last save
+    std::string lastError;  // of the last failed save, so the same failure is logged once
 };
 
 Store& TheStore() {
@@ -104,85 +111,42 @@ void SetAside(const fs::path& file, const std::string& reason) {
         file.string(), reason, target);
 }
 
-void Load(Store& store) {
-    store.values.clear();
-    store.loaded = true;
-    const fs::path file = Prefs::FilePath();
-
+// The values in `file`: none when it is missing; a file that is not a readable store is set
+// aside and reads as empty.
+Values ReadStoreFile(const fs::path& file) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) return;  // a first start: nothing stored yet
-    std::string text;
-    int err = 0;
+    if (!fs::exists(status)) return {};  // a first start: nothing stored yet
     if (!fs::is_regular_file(status)) {
         SetAside(file, "not a regular file");
-        return;
+        return {};
     }
+    std::string text;
+    int err = 0;
     if (!ReadFile(file, text, err)) {
         SetAside(file, fmt::format("unreadable: {}", ErrnoText(err)));
-        return;
+        return {};
     }
+    std::string reason;
+    auto values = Prefs::ParseFile(text, file.string(), reason);
+    if (!values) {
+        SetAside(file, reason);
+        return {};
+    }
+    return std::move(*values);
+}
 
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        SetAside(file, e.what());
-        return;
-    }
-    if (!doc.is_object()) {
-        SetAside(file, "the top level is not a JSON object");
-        return;
-    }
-
-    for (const auto& [key, v] : doc.items()) {
-        if (v.is_number_integer()) {
-            // Both signed and unsigned integers arrive here; only the int range is ours.
-            const bool fits = v.is_number_unsigned()
-                                  ? v.get<std::uint64_t>() <=
-                                        static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                  : (v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                     v.get<std::int64_t>() <= std::numeric_limits<int>::max());
-            if (fits) {
-                store.values.emplace(key, static_cast<int>(v.get<std::int64_t>()));
-                continue;
-            }
-        } else if (v.is_number_float()) {
-            const double d = v.get<double>();
-            if (std::isfinite(static_cast<float>(d))) {
-                store.values.emplace(key, static_cast<float>(d));
-                continue;
-            }
-        } else if (v.is_string()) {
-            store.values.emplace(key, v.get<std::string>());
-            continue;
-        }
-        Debug::LogWarningFormat(
-            "Prefs: {}: /{}: ignored value {} (expected a 32-bit integer, a float or a text)",
-            file.string(), key, v.dump());
-    }
+void Load(Store& store) {
+    store.values = ReadStoreFile(Prefs::FilePath());
+    store.changes.clear();
+    store.cleared = false;
+    store.loaded = true;
 }
 
 Store& Loaded() {
     Store& store = TheStore();
     if (!store.loaded) Load(store);
     return store;
-}
-
-nlohmann::json ToJson(const Store& store) {
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : store.values) {
-        if (const int* i = std::get_if<int>(&value)) {
-            doc[key] = *i;
-        } else if (const float* f = std::get_if<float>(&value)) {
-            // The shortest text that reads back as the same float, so the file shows 0.3
-            // and not the widened 0.30000001192092896.
-            doc[key] = std::strtod(fmt::format("{}", *f).c_str(), nullptr);
-        } else {
-            doc[key] = std::get<std::string>(value);
-        }
-    }
-    return doc;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -200,24 +164,60 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Temp file in the same folder, fsync, rename over the old file, fsync the folder: a crash at
-// any point leaves the old or the new file complete.
-bool WriteAtomically(const fs::path& file, const std::string& text) {
-    const fs::path folder = file.parent_path();
+// Holds an exclusive lock on the store's lock file while it lives; released by the kernel too
+// when the process dies.
+class StoreLock {
+public:
+    explicit StoreLock(const fs::path& file) {
+        const fs::path lock = fs::path(file.string() + ".lock");
+        _fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (_fd < 0) {
+            _error = fmt::format("cannot open the lock {}: {}", lock.string(), ErrnoText(errno));
+            return;
+        }
+        while (::flock(_fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            _error = fmt::format("cannot lock {}: {}", lock.string(), ErrnoText(errno));
+            return;
+        }
+    }
+    ~StoreLock() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    // Empty once the lock is held.
+    const std::string& error() const { return _error; }
+
+private:
+    int _fd = -1;
+    std::string _error;
+};
+
+// Under the lock no other writer is busy, so a temporary file left now is one a killed writer
+// never renamed.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        Debug::LogErrorFormat("Prefs: cannot write {}: cannot create the folder {}: {}",
-                              file.string(), folder.string(), ec.message());
-        return false;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
     }
-    const fs::path temp = fs::path(file.string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Debug::LogErrorFormat("Prefs: cannot write {}: {}", file.string(), ErrnoText(errno));
-        return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+}
+
+// A temporary file of this writer's own in the same folder, fsync, rename over the old file,
+// fsync the folder: a crash at any point leaves the old or the new file complete. Empty when
+// it worked, else why not.
+std::string WriteAtomically(const fs::path& file, const std::string& text) {
+    const fs::path folder = file.parent_path();
+    std::string temp = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return ErrnoText(errno);
+    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -229,8 +229,7 @@ bool WriteAtomically(const fs::path& file, const std::string& text) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Debug::LogErrorFormat("Prefs: cannot write {}: {}", file.string(), ErrnoText(err));
-        return false;
+        return ErrnoText(err);
     }
     // The rename is durable only once the folder's entry is.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -238,16 +237,56 @@ bool WriteAtomically(const fs::path& file, const std::string& text) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return {};
+}
+
+// Reads the file again under the lock, applies this process's changes and writes the result.
+// Empty when it worked, else why not.
+std::string MergeAndWrite(Store& store) {
+    const fs::path file = Prefs::FilePath();
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec)
+        return fmt::format("cannot create the folder {}: {}", file.parent_path().string(),
+                           ec.message());
+    StoreLock lock(file);
+    if (!lock.error().empty()) return lock.error();
+    RemoveStaleTemporaries(file);
+
+    Values merged = store.cleared ? Values{} : ReadStoreFile(file);
+    for (const auto& [key, change] : store.changes) {
+        if (change)
+            merged.insert_or_assign(key, *change);
+        else
+            merged.erase(key);
+    }
+    if (std::string error = WriteAtomically(file, Prefs::FormatFile(merged)); !error.empty())
+        return error;
+    store.values = std::move(merged);
+    store.changes.clear();
+    store.cleared = false;
+    return {};
+}
+
+// One save; `log` false leaves saying it to the caller.
+bool SaveStore(bool log) {
+    Store& store = TheStore();
+    if (!store.loaded) Load(store);
+    std::string error = MergeAndWrite(store);
+    if (error.empty()) {
+        store.lastError.clear();
+        return true;
+    }
+    error = fmt::format("cannot write {}: {}", Prefs::FilePath().string(), error);
+    if (log && error != store.lastError) Debug::LogErrorFormat("Prefs: {}", error);
+    store.lastError = std::move(error);
+    return false;
 }
 
 void Put(std::string_view key, Value value) {
     Store& store = Loaded();
-    auto it = store.values.find(key);
-    if (it == store.values.end())
-        store.values.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    store.values.insert_or_assign(std::string(key), value);
+    store.changes.insert_or_assign(std::string(key), std::move(value));
     Prefs::Save();
 }
 
@@ -300,20 +339,83 @@ void Prefs::DeleteKey(std::string_view key) {
     auto it = store.values.find(key);
     if (it == store.values.end()) return;
     store.values.erase(it);
+    store.changes.insert_or_assign(std::string(key), std::nullopt);
     Save();
 }
 
 void Prefs::DeleteAll() {
-    Loaded().values.clear();
+    Store& store = Loaded();
+    store.values.clear();
+    store.changes.clear();
+    store.cleared = true;
     Save();
 }
 
 bool Prefs::Save() {
-    const Store& store = Loaded();
+    return SaveStore(true);
+}
+
+std::string Prefs::WriteProblem() {
+    return SaveStore(false) ? std::string() : TheStore().lastError;
+}
+
+std::optional<Prefs::Values> Prefs::ParseFile(std::string_view text, std::string_view fileName,
+                                              std::string& reason) {
+    auto parsed = JsonText::Parse(text);
+    if (!parsed) {
+        reason = parsed.error;
+        return std::nullopt;
+    }
+    const nlohmann::json& doc = *parsed.value;
+    if (!doc.is_object()) {
+        reason = "the top level is not a JSON object";
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, v] : doc.items()) {
+        if (v.is_number_integer()) {
+            // Both signed and unsigned integers arrive here; only the int range is ours.
+            const bool fits = v.is_number_unsigned()
+                                  ? v.get<std::uint64_t>() <=
+                                        static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                  : (v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                     v.get<std::int64_t>() <= std::numeric_limits<int>::max());
+            if (fits) {
+                values.emplace(key, static_cast<int>(v.get<std::int64_t>()));
+                continue;
+            }
+        } else if (v.is_number_float()) {
+            const double d = v.get<double>();
+            if (std::isfinite(static_cast<float>(d))) {
+                values.emplace(key, static_cast<float>(d));
+                continue;
+            }
+        } else if (v.is_string()) {
+            values.emplace(key, v.get<std::string>());
+            continue;
+        }
+        Debug::LogWarningFormat(
+            "Prefs: {}: /{}: ignored value {} (expected a 32-bit integer, a float or a text)",
+            fileName, JsonText::Key(key), JsonText::Quote(v));
+    }
+    return values;
+}
+
+std::string Prefs::FormatFile(const Values& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            doc[key] = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            // The shortest text that reads back as the same float, so the file shows 0.3
+            // and not the widened 0.30000001192092896.
+            doc[key] = std::strtod(fmt::format("{}", *f).c_str(), nullptr);
+        } else {
+            doc[key] = std::get<std::string>(value);
+        }
+    }
     // Invalid UTF-8 in a text is written as U+FFFD rather than failing the whole save.
-    const std::string text =
-        ToJson(store).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    return WriteAtomically(FilePath(), text);
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 fs::path Prefs::DataFolder() {
@@ -331,6 +433,7 @@ void Prefs::SetDataFolder(const fs::path& folder) {
     store.folderKnown = !folder.empty();
     store.loaded = false;
     store.values.clear();
+    store.lastError.clear();
 }
 
 void Prefs::Reload() {

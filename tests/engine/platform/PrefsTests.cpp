@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Debug.h"
 #include "engine/platform/Prefs.h"
@@ -148,6 +149,11 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideWithAWarningAndTheStoreStartsEmpty) {
         "",
         "[1, 2, 3]",
         std::string("\x00\xff\x13garbage", 10),
+        // Each of these once aborted or crashed every start of the game.
+        "{\"CurrentLevel\": 1e400}",
+        "{\"k\": " + std::string(60000, '[') + std::string(60000, ']') + "}",
+        "{\"CurrentLevel\": 4, \"CurrentLevel\": 5}",
+        std::string("{\"CurrentLevel\": 4}\0{}", 22),
     };
     for (const std::string& content : contents) {
         SCOPED_TRACE(testing::PrintToString(content));
@@ -208,6 +214,91 @@ TEST_F(PrefsTest, WriteFailureLogsTheFileAndNeverThrows) {
     EXPECT_FALSE(Prefs::Save());
     EXPECT_TRUE(log.Contains(LogLevel::Error, (target / "prefs.json").string()));
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);  // still there for this run
+}
+
+TEST_F(PrefsTest, AnUnwritableFolderIsToldOnceAndNotOnEverySave) {
+    WriteAll(folder / "blocker", "x");
+    const fs::path target = folder / "blocker" / "data";
+    Prefs::SetDataFolder(target);
+    LogCapture log;
+    const std::string problem = Prefs::WriteProblem();
+    EXPECT_NE(problem.find((target / "prefs.json").string()), std::string::npos) << problem;
+    for (int i = 0; i < 3; ++i) Prefs::SetInt("CurrentLevel", i);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
+
+    // Once the folder can be written, the changes made meanwhile reach the file.
+    fs::remove(folder / "blocker");
+    EXPECT_EQ(Prefs::WriteProblem(), "");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
+}
+
+TEST_F(PrefsTest, ASaveKeepsWhatAnotherProcessStoredAndThisOneDidNotChange) {
+    Prefs::SetInt("mine", 1);
+    Prefs::SetInt("gone", 1);
+    // Another process writes the file meanwhile.
+    WriteAll(File(), R"({"mine": 1, "gone": 1, "theirs": 7, "shared": 3})");
+    Prefs::SetInt("mine", 2);
+    Prefs::DeleteKey("gone");
+    const auto doc = nlohmann::json::parse(ReadAll(File()));
+    EXPECT_EQ(doc, nlohmann::json::parse(R"({"mine": 2, "theirs": 7, "shared": 3})"));
+    // And this process sees them from then on.
+    EXPECT_EQ(Prefs::GetInt("theirs"), 7);
+}
+
+// Writers at once on one folder, as several games or sims started together: every key each
+// stored survives, and the file is never seen empty, half-written or set aside.
+TEST_F(PrefsTest, ConcurrentWritersLoseNoKeyAndNeverLeaveABrokenFile) {
+    constexpr int kWriters = 8;
+    constexpr int kKeys = 20;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LogCapture log;
+            Prefs::Reload();
+            for (int k = 0; k < kKeys; ++k) {
+                Prefs::SetInt("w" + std::to_string(w) + "-" + std::to_string(k), k);
+                Prefs::SetInt("shared", w);
+            }
+            ::_exit(log.Entries().empty() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    // Meanwhile a reader keeps opening the file.
+    int reads = 0;
+    std::string broken;
+    std::vector<int> statuses(kWriters, -1);
+    for (int running = kWriters; running > 0;) {
+        for (int w = 0; w < kWriters; ++w) {
+            if (statuses[w] == -1 && ::waitpid(children[w], &statuses[w], WNOHANG) == children[w])
+                --running;
+        }
+        if (!fs::exists(File())) continue;
+        const std::string text = ReadAll(File());
+        ++reads;
+        if (!nlohmann::json::accept(text) && broken.empty())
+            broken = text.empty() ? "(empty)" : text;
+    }
+    EXPECT_EQ(broken, "");
+    EXPECT_GT(reads, 0);
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_TRUE(WIFEXITED(statuses[w]) && WEXITSTATUS(statuses[w]) == 0)
+            << "writer " << w << " logged or failed";
+
+    Prefs::Reload();
+    LogCapture log;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            EXPECT_EQ(Prefs::GetInt("w" + std::to_string(w) + "-" + std::to_string(k), -1), k)
+                << "writer " << w << " key " << k;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_FALSE(SetAsideFile().has_value());
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(PrefsTest, NonFiniteFloatIsRefused) {
