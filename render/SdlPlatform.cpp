@@ -111,6 +111,11 @@ void SdlPlatform::PumpEvents() {
     if (_events.quitRequested()) Engine::Application::Quit();
 }
 
+void SdlPlatform::ShowMessage(bool isError, const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(isError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, title.c_str(),
+                             text.c_str(), _window);
+}
+
 void SdlPlatform::Swap() {
     SDL_GL_SwapWindow(_window);
 }

@@ -32,6 +32,9 @@ public:
 
     void PumpEvents();
     void Swap();
+    // A message box over the window that waits for the player to close it. Where SDL has none
+    // to show (an X server without fonts, say) nothing appears: callers say it on stderr too.
+    void ShowMessage(bool isError, const std::string& title, const std::string& text);
 
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }

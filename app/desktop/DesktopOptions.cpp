@@ -46,7 +46,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
     app.add_flag("--no-fxaa", options.noFxaa, "draw without the anti-aliasing pass");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "render --frames frames on a 1/60 s virtual clock, write the "
-                                "window as this PNG and exit");
+                                "window as this PNG and exit")
+                     ->type_name("FILE");
     app.add_option("--frames", options.frames, "frames before the screenshot (default 120)")
         ->check(CLI::Range(1, 1000000))
         ->needs(shot);
@@ -56,6 +57,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
         ->excludes(shot);
     try {
         app.parse(argc, argv);
+        // An empty name would leave the interactive game running instead.
+        if (shot->count() > 0 && options.screenshot.empty())
+            throw CLI::ValidationError("--screenshot needs a file name");
         if (!size.empty()) {
             const std::string problem = ParseSize(size, options.width, options.height);
             if (!problem.empty())

@@ -51,6 +51,8 @@ public:
                 Engine::Prefs::SetDataFolder(_temporary);
             }
         }
+        // Asked before the first save, so that the failure is said once, by Run.
+        _writeProblem = Engine::Prefs::WriteProblem();
         if (options.level > 0)
             Engine::Prefs::SetInt(Data::Constants::Data::CurrentLevel, options.level - 1);
     }
@@ -63,8 +65,12 @@ public:
     PrefsScope(const PrefsScope&) = delete;
     PrefsScope& operator=(const PrefsScope&) = delete;
 
+    // Why the progress cannot be saved; empty when it can.
+    const std::string& writeProblem() const { return _writeProblem; }
+
 private:
     fs::path _temporary;
+    std::string _writeProblem;
 };
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -100,6 +106,20 @@ int Run(const DesktopOptions& options) {
         return 1;
     }
     renderer.SetAntialiasing(!options.noFxaa);
+    // Said on screen too, unless the run is a screenshot or a benchmark that nobody watches.
+    auto tell = [&](bool isError, const std::string& title, const std::string& text) {
+        std::cerr << "tilekeep: " << text << '\n';
+        if (!offline) platform.ShowMessage(isError, title, text);
+    };
+    // A configuration that cannot be loaded would be played with every price 0.
+    if (const std::string problem = Content::MainScene::StartupProblem(); !problem.empty()) {
+        tell(true, "Tilekeep cannot start", problem);
+        return 1;
+    }
+    if (!prefs.writeProblem().empty())
+        tell(false, "Tilekeep cannot save your progress",
+             "the progress will not be saved: " + prefs.writeProblem());
+
     Render::DrawListBuilder builder(library);
     Render::DrawList list;
 

@@ -15,6 +15,7 @@
 #include "game/Audio/AudioService.h"
 #include "game/Content/GameTemplates.h"
 #include "game/Content/Layers.h"
+#include "game/Content/TemplateSettings.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUIController.h"
@@ -64,8 +65,8 @@ void MainScene::Build() {
     Layers::Register();
     std::shared_ptr<const Data::GameConfig> config = Data::GameConfig::Load("GameConfig");
     if (!config) {
-        Engine::Debug::LogError("Main Scene: GameConfig.json cannot be loaded, defaults are used");
-        config = std::make_shared<const Data::GameConfig>();
+        Engine::Debug::LogError("Main Scene: no match without its configuration");
+        return;
     }
     auto templates = GameTemplates::Shared();
 
@@ -134,6 +135,12 @@ void MainScene::Build() {
     controller->guiController = guiController;
     controller->mainCamera = cameraSize;
     speedButton->gameController = controller;
+}
+
+std::string MainScene::StartupProblem() {
+    if (auto config = Data::GameConfig::Read("GameConfig"); !config) return config.error();
+    if (auto templates = TemplateSettings::Read(); !templates) return templates.error();
+    return {};
 }
 
 Engine::Camera* CreateMainCamera(float orthographicSize) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Engine {
 class Camera;
 }
@@ -12,8 +14,13 @@ class MainScene {
 public:
     static constexpr const char* Name = "Main Scene";
 
-    // Builds the scene into the active one (SceneManager calls it on a load).
+    // Builds the scene into the active one (SceneManager calls it on a load). Without a
+    // readable GameConfig.json it builds no match at all: every price would be 0.
     static void Build();
+
+    // Why no match can start: GameConfig.json or Templates.json cannot be loaded (the message
+    // names the file and the field). Empty when both load. The programs ask before starting.
+    static std::string StartupProblem();
 };
 
 // The game's "Main Camera": orthographic, looking down at the board along the 45-degree line the

@@ -64,7 +64,8 @@ public:
     static Result<TemplateSettings> FromText(std::string_view text, std::string_view fileName);
     // Loads "<name>.json" through Engine::Resources; the error names the file and the field.
     static Result<TemplateSettings> Read(std::string_view name = "Templates");
-    // Read, or the defaults with the error logged.
+    // Read, or the defaults with the error logged. The programs refuse to start a match
+    // without the file (MainScene::StartupProblem), so the defaults serve only tests.
     static TemplateSettings Load(std::string_view name = "Templates");
 };
 

@@ -5,7 +5,11 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -77,28 +81,87 @@ void ResetEngine() {
     Engine::Physics::ResetAll();
 }
 
+// A whole number that fits an int, all of `text`.
+std::optional<int> WholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// A finite number above 0, all of `text`: "nan" and "inf" read as numbers but are no time.
+std::optional<double> PositiveSeconds(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0)
+        return std::nullopt;
+    return value;
+}
+
+// The numbers are read here rather than by CLI11, whose messages quote the limits of the type
+// ("not in range 0.000000 to 1797693134862315708...") instead of what is expected.
+void ReadNumbers(const std::string& level, const std::string& seed, const std::string& maxSeconds,
+                 const std::string* board, SimOptions& options) {
+    auto refuse = [](std::string_view what, const std::string& text) {
+        throw CLI::ValidationError(fmt::format("{}, not \"{}\"", what, text));
+    };
+    auto levelNumber = WholeNumber(level);
+    if (!levelNumber) refuse("--level must be a whole number from 1 to 2147483647", level);
+    if (*levelNumber < 1) refuse("--level must be 1 or more", level);
+    options.level = *levelNumber;
+    auto seedNumber = WholeNumber(seed);
+    if (!seedNumber) refuse("--seed must be a whole number", seed);
+    options.seed = *seedNumber;
+    auto seconds = PositiveSeconds(maxSeconds);
+    if (!seconds) refuse("--max-seconds must be a number of seconds above 0", maxSeconds);
+    options.maxSeconds = *seconds;
+    if (board) {
+        auto every = PositiveSeconds(*board);
+        if (!every) refuse("--board must be a number of seconds above 0", *board);
+        options.boardSeconds = *every;
+    }
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& options,
                                 std::ostream& out, std::ostream& err) {
     CLI::App app{"tilekeep-sim: a headless, deterministic Tilekeep match", "tilekeep-sim"};
     std::string autopilot = "none";
-    app.add_option("--level", options.level, "level number, 1-based")->check(CLI::PositiveNumber);
-    app.add_option("--seed", options.seed, "seed of the engine's random generator");
-    app.add_option("--max-seconds", options.maxSeconds, "game seconds before a timeout")
-        ->check(CLI::PositiveNumber);
+    std::string level = std::to_string(options.level);
+    std::string seed = std::to_string(options.seed);
+    std::string maxSeconds = fmt::format("{}", options.maxSeconds);
+    std::string board;
+    app.add_option("--level", level, "level number, 1 or more")
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_option("--seed", seed, "seed of the engine's random generator")
+        ->type_name("INT")
+        ->capture_default_str();
+    app.add_option("--max-seconds", maxSeconds, "game seconds before a timeout, above 0")
+        ->type_name("SECONDS")
+        ->capture_default_str();
     app.add_option("--autopilot", autopilot, "who plays the human player")
-        ->check(CLI::IsMember({"none", "builder"}));
-    app.add_option("--board", options.boardSeconds,
-                   "print the board at the start, every SECONDS of game time and at the end")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--trace", options.traceFile, "write every match event as a JSON line");
-    app.add_option("--data-dir", options.dataDir, "prefs folder (default: a temporary one)");
+        ->check(CLI::IsMember({"none", "builder"}))
+        ->capture_default_str();
+    auto* boardOption =
+        app.add_option("--board", board,
+                       "print the board at the start, every SECONDS of game time and at the end");
+    boardOption->type_name("SECONDS");
+    app.add_option("--trace", options.traceFile, "write every match event as a JSON line")
+        ->type_name("FILE");
+    app.add_option("--data-dir", options.dataDir, "prefs folder (default: a temporary one)")
+        ->type_name("DIR");
     app.add_flag("--json", options.jsonOnly, "print only the JSON line");
     app.add_flag("--check-invariants", options.checkInvariants,
                  "check the board and the records after every fixed step; stop at a break");
     try {
         app.parse(argc, argv);
+        ReadNumbers(level, seed, maxSeconds, boardOption->count() > 0 ? &board : nullptr, options);
+        if (app.count("--trace") > 0 && options.traceFile.empty())
+            throw CLI::ValidationError("--trace needs a file name");
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return 0;
@@ -112,6 +175,12 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
 
 std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
+
+    // Without them every price would be 0: no match is better than a wrong one.
+    if (const std::string problem = Content::MainScene::StartupProblem(); !problem.empty()) {
+        err << "tilekeep-sim: " << problem << '\n';
+        return std::nullopt;
+    }
 
     std::ofstream trace;
     if (!options.traceFile.empty()) {
@@ -131,6 +200,9 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
     std::error_code error;
     fs::create_directories(prefs.path(), error);
     Engine::Prefs::SetDataFolder(prefs.path());
+    // Said once here; the store does not repeat the same failure on every later save.
+    if (const std::string problem = Engine::Prefs::WriteProblem(); !problem.empty())
+        err << "tilekeep-sim: the progress will not be saved: " << problem << '\n';
     Engine::Prefs::SetInt(Data::Constants::Data::CurrentLevel, options.level - 1);
 
     ResetEngine();
@@ -211,6 +283,17 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
         }
         if (boards && boardFrame != frames)
             out << BoardText(*controller, players, gameSeconds()) << '\n';
+        if (trace.is_open()) {
+            // A full disk shows only when the buffer reaches it.
+            errno = 0;
+            trace.close();
+            if (trace.fail()) {
+                err << fmt::format("tilekeep-sim: cannot write the trace file \"{}\"{}\n",
+                                   options.traceFile,
+                                   errno ? fmt::format(": {}", std::strerror(errno)) : "");
+                return std::nullopt;
+            }
+        }
 
         result.invariantBreak = invariantBreak;
         result.result = ending.empty() ? "timeout" : ending;

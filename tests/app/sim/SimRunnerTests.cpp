@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,7 +10,9 @@
 #include "app/sim/runner/Names.h"
 #include "app/sim/runner/SimMatch.h"
 #include "app/sim/runner/TraceLine.h"
+#include "engine/base/Debug.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
+#include "tests/support/ScratchAssets.h"
 
 namespace {
 
@@ -67,9 +72,42 @@ TEST(SimOptionsTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
     }
 }
 
-TEST(SimOptionsTest, HelpExitsWithZero) {
+TEST(SimOptionsTest, BadNumbersAreRefusedSayingWhatIsExpected) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--level", "0"}, "tilekeep-sim: --level must be 1 or more, not \"0\""},
+        {{"--level", "99999999999"}, "tilekeep-sim: --level must be a whole number from 1 to"},
+        {{"--level", "two"}, "tilekeep-sim: --level must be a whole number from 1 to"},
+        {{"--max-seconds", "0"}, "tilekeep-sim: --max-seconds must be a number of seconds above 0"},
+        {{"--max-seconds", "nan"},
+         "tilekeep-sim: --max-seconds must be a number of seconds above 0"},
+        {{"--max-seconds", "inf"},
+         "tilekeep-sim: --max-seconds must be a number of seconds above 0"},
+        {{"--board", "nan"},
+         "tilekeep-sim: --board must be a number of seconds above 0, not \"nan\""},
+        {{"--board", "0"}, "tilekeep-sim: --board must be a number of seconds above 0"},
+        {{"--seed", "1.5"}, "tilekeep-sim: --seed must be a whole number, not \"1.5\""},
+        {{"--trace", ""}, "tilekeep-sim: --trace needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Sim::SimOptions options;
+        std::string err;
+        EXPECT_EQ(Parse(c.args, options, &err), 2);
+        EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+    }
+}
+
+TEST(SimOptionsTest, HelpExitsWithZeroAndShowsTheDefaults) {
     Sim::SimOptions options;
-    EXPECT_EQ(Parse({"--help"}, options), 0);
+    const char* args[] = {"tilekeep-sim", "--help"};
+    std::ostringstream out, err;
+    EXPECT_EQ(Sim::ParseOptions(2, args, options, out, err), 0);
+    for (const char* shown : {"--level N=1", "--seed INT=1", "--max-seconds SECONDS=900", "=none"})
+        EXPECT_NE(out.str().find(shown), std::string::npos) << shown << " in\n" << out.str();
 }
 
 TEST(SimNamesTest, TileCellsComeFromTheBuildersNames) {
@@ -219,6 +257,79 @@ TEST(SimMatchTest, AnUnwritableTraceFileIsNamed) {
     std::ostringstream err;
     EXPECT_FALSE(Sim::RunMatch(options, out, err));
     EXPECT_NE(err.str().find("/nonexistent-folder/trace.jsonl"), std::string::npos);
+}
+
+TEST(SimMatchTest, AFailingTraceWriteIsAFailure) {
+    Sim::SimOptions options;
+    options.traceFile = "/dev/full";
+    options.maxSeconds = 2.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_FALSE(Sim::RunMatch(options, out, err));
+    EXPECT_NE(err.str().find("cannot write the trace file \"/dev/full\""), std::string::npos)
+        << err.str();
+}
+
+// A temporary folder, removed afterwards.
+class TempFolder {
+public:
+    explicit TempFolder(const char* name)
+        : _path(std::filesystem::temp_directory_path() /
+                (std::string(name) + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(_path);
+        std::filesystem::create_directories(_path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(_path); }
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+TEST(SimMatchTest, AnUnwritableDataFolderIsSaidOnceAndTheMatchGoesOn) {
+    TempFolder folder("tilekeep-sim-blocked");
+    std::ofstream(folder.path() / "blocker") << "x";
+    Sim::SimOptions options;
+    options.dataDir = (folder.path() / "blocker" / "data").string();
+    options.maxSeconds = 30.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    Engine::LogCapture log;
+    EXPECT_TRUE(Sim::RunMatch(options, out, err));
+    const std::string said = err.str();
+    EXPECT_EQ(said.rfind("tilekeep-sim: the progress will not be saved: cannot write", 0), 0u)
+        << said;
+    EXPECT_EQ(said.find("will not be saved", said.find("will not be saved") + 1), std::string::npos)
+        << said;
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Prefs"));
+}
+
+TEST(SimMatchTest, AStoredNumberBeyondADoubleIsSetAsideNotFatal) {
+    TempFolder folder("tilekeep-sim-prefs");
+    std::ofstream(folder.path() / "prefs.json") << R"({"CurrentLevel": 1e400, "Other": 3})";
+    Sim::SimOptions options;
+    options.dataDir = folder.path().string();
+    options.maxSeconds = 1.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    Engine::LogCapture log;
+    EXPECT_TRUE(Sim::RunMatch(options, out, err)) << err.str();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "number overflow parsing '1e400'"));
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        setAside += entry.path().filename().string().starts_with("prefs.json.corrupt-");
+    EXPECT_EQ(setAside, 1);
+}
+
+TEST(SimMainTest, ABrokenConfigurationEndsTheProgramWithTheReason) {
+    Engine::ScratchAssets assets;
+    assets.Write("GameConfig.json", R"({"levelsCount": 40, "price)");
+    const char* args[] = {"tilekeep-sim", "--max-seconds", "1"};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(Sim::SimMain(3, args, out, err), 1);
+    EXPECT_EQ(err.str().rfind("tilekeep-sim: GameConfig.json: not valid JSON", 0), 0u) << err.str();
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
+#include "tests/support/ScratchAssets.h"
 
 namespace {
 
@@ -51,6 +52,34 @@ public:
 private:
     std::filesystem::path _folder;
 };
+
+// A broken configuration once gave a match with every price 0: now no match starts, and the
+// reason names the file and the field.
+TEST(MainSceneStartupTest, AConfigurationThatCannotBeLoadedStopsTheStart) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"GameConfig.json", R"({"levelsCount": 40, "priceFor)", "GameConfig.json: not valid JSON"},
+        {"GameConfig.json", "", "GameConfig.json: not valid JSON"},
+        {"GameConfig.json", R"({"levelsCount": 40})", "GameConfig.json: /priceForFarm: missing"},
+        {"Templates.json", R"({"wood": {"size": -1}})",
+         "Templates.json: /wood/size: must be positive, is -1"},
+    };
+    EXPECT_EQ(Content::MainScene::StartupProblem(), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        Engine::ScratchAssets assets(Engine::ScratchAssets::Start::Shipped);
+        assets.Write(c.file, c.text);
+        const std::string problem = Content::MainScene::StartupProblem();
+        EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+    }
+    Engine::ScratchAssets assets(Engine::ScratchAssets::Start::Shipped);
+    assets.Remove("GameConfig.json");
+    EXPECT_EQ(Content::MainScene::StartupProblem(), "GameConfig.json: no such file");
+}
 
 class MainSceneTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@ set(cases
   "--scene,nowhere"
   "--frames,10"
   "--screenshot,x.png,--frames,0"
+  "--screenshot="
   "--screenshot,x.png,--bench-frames,5"
   "--bench-frames,-1"
   "--unknown-option"
