@@ -6,8 +6,10 @@ DEBUG     ?= build/debug
 SANITIZE  ?= build/sanitize
 CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 SEEDS     ?= 50
+FUZZ      ?= build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build play sim test test-debug test-sanitize sweep bench format clean
+.PHONY: all deps configure build play sim test test-debug test-sanitize sweep fuzz bench format clean
 
 all: build
 
@@ -50,11 +52,21 @@ sweep: deps $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS) --target tilekeep-sim
 	bash scripts/sweep.sh $(SANITIZE) $(SEEDS)
 
+# The libFuzzer targets, FUZZ_SECONDS each from the shipped files; fails on a crash, a sanitizer
+# report or an input that takes over 10 s.
+$(FUZZ)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=Fuzz \
+	  -DTILEKEEP_FUZZ=ON -DTILEKEEP_TESTS=OFF -DTILEKEEP_BENCH=OFF -DTILEKEEP_WERROR=OFF
+
+fuzz: deps $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	bash scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 format:
-	find engine game general quorvel sdk render app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
+	find engine game general quorvel sdk render app tests bench tools fuzz -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
 
 clean:
 	rm -rf build

@@ -7,6 +7,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
+  clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl-dev libglm-dev libstb-dev
   libfreetype-dev fonts-quicksand fonts-font-awesome
   xvfb xauth libgl1-mesa-dri libglx-mesa0
