@@ -55,6 +55,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
                    "run N frames and print the mean update and draw milliseconds")
         ->check(CLI::Range(1, 1000000))
         ->excludes(shot);
+    bool noAds = false;
+    app.add_flag("--no-ads", noAds, "play without the ads service");
+    app.add_flag("--offline", options.offline,
+                 "the device has no internet connection: only self-promotion ads show");
     try {
         app.parse(argc, argv);
         // An empty name would leave the interactive game running instead.
@@ -73,6 +77,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
         return 2;
     }
     if (seedOption->count() > 0) options.seed = seed;
+    options.ads = !noAds;
     options.autopilot = Sim::ParseAutopilotMode(autopilot).value_or(Sim::AutopilotMode::None);
     return std::nullopt;
 }

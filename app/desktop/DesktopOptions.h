@@ -22,6 +22,8 @@ struct DesktopOptions {
     std::string screenshot;
     int frames = 120;
     int benchFrames = 0;
+    bool ads = true;
+    bool offline = false;  // the device has no internet connection: self-promotion ads only
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (0 after

@@ -13,6 +13,7 @@
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/UiDemoScene.h"
+#include "app/sim/autopilot/AdViewer.h"
 #include "app/sim/autopilot/Autopilot.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,7 @@ int Run(const DesktopOptions& options) {
     PrefsScope prefs(options);
     const int seed = options.seed ? *options.seed : static_cast<int>(std::random_device{}());
     Engine::Random::InitState(seed);
+    Sim::PrepareAds({options.ads, options.offline, seed});
     Content::RegisterScenes();
     Desktop::DemoScene::Register();
     Desktop::UiDemoScene::Register();
@@ -142,6 +144,9 @@ int Run(const DesktopOptions& options) {
                              platform.pixelWidth(), platform.pixelHeight(),
                              platform.contextDescription());
     runtime.Start(scene);
+    // No window draws the ad overlays, so nobody could close one: the mediation ads end by
+    // themselves and the viewer closes the self-promotion window as soon as it allows.
+    if (options.scene == "main" && options.ads) Sim::AttachAdViewer();
     if (options.autopilot != Sim::AutopilotMode::None) {
         auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
         if (controller)

@@ -1,10 +1,16 @@
 # Runs tilekeep-sim twice with the same options and fails unless the JSON reports (wall_seconds
-# aside) and the traces are identical. Usage: cmake -DSIM=<exe> -DWORK=<dir> -P CompareRuns.cmake
+# aside) and the traces are identical.
+# Usage: cmake -DSIM=<exe> -DWORK=<dir> [-DARGS="<options>"] [-DEXPECT=<regex>] -P CompareRuns.cmake
+# EXPECT, when given, must match the report.
+if(NOT DEFINED ARGS)
+  set(ARGS "--level 1 --seed 7 --autopilot builder")
+endif()
+separate_arguments(ARGS)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(run 1 2)
   execute_process(
-    COMMAND "${SIM}" --level 1 --seed 7 --autopilot builder --json --trace "${WORK}/trace${run}.jsonl"
+    COMMAND "${SIM}" ${ARGS} --json --trace "${WORK}/trace${run}.jsonl"
     OUTPUT_VARIABLE out${run}
     RESULT_VARIABLE rc${run})
   if(NOT rc${run} EQUAL 0)
@@ -14,6 +20,9 @@ foreach(run 1 2)
   string(REGEX REPLACE "\"wall_seconds\":[^,]*," "" report${run} "${out${run}}")
 endforeach()
 message(STATUS "report: ${out1}")
+if(DEFINED EXPECT AND NOT out1 MATCHES "${EXPECT}")
+  message(FATAL_ERROR "the report does not match ${EXPECT}")
+endif()
 if(NOT report1 STREQUAL report2)
   message(FATAL_ERROR "the reports differ:\n${out1}\n${out2}")
 endif()

@@ -28,6 +28,10 @@
 #include "game/Services/GameServices.h"
 #include "game/Services/ProgressService.h"
 #include "game/Utils/CameraSizeModifier.h"
+#include "quorvel/Services/AdsService/Scripts/AdsProviders/AppLovinAdsProvider.h"
+#include "quorvel/Services/AdsService/Scripts/AdsProviders/FakeAdWindow.h"
+#include "quorvel/Services/AdsService/Scripts/AdsProviders/QuorvelAdsProvider.h"
+#include "quorvel/Services/AdsService/Scripts/AdsService.h"
 
 namespace Content {
 
@@ -44,6 +48,26 @@ T* AddChild(const char* name, Engine::Transform* parent) {
     return GameObject::Create(name, parent)->AddComponent<T>();
 }
 
+// The ads service with the mediation provider first and the offline self-promotion after it.
+void BuildAdsService() {
+    using namespace Quorvel::Services::Ads;
+    GameObject* object = GameObject::Create("Ads Service");
+    auto* service = object->AddComponent<AdsService>();
+    service->isInstance = true;
+    auto* mediation = AddChild<AppLovinAdsProvider>("AppLovin Ads Provider", &object->transform());
+    mediation->loadSettingsFromQuorvelSettings = true;
+    auto* self = AddChild<QuorvelAdsProvider>("Quorvel Ads Provider", &object->transform());
+    auto* window = AddChild<FakeAdWindow>("Fake Ad Window", &self->transform());
+    window->provider = self;
+    self->_fakeAdWindow = window;
+    self->ads = {
+        {"HarborHustle", "com.quorvel.harborhustle", "Harbor Hustle", "harborhustle"},
+        {"SkyOrchard", "com.quorvel.skyorchard", "Sky Orchard", "skyorchard"},
+        {"MarbleMines", "com.quorvel.marblemines", "Marble Mines", "marblemines"},
+    };
+    service->adsProviders = {mediation, self};
+}
+
 void BuildServices() {
     // Both services remove a second copy of themselves when the scene is loaded again.
     GameObject* services = GameObject::Create("Game Services");
@@ -57,6 +81,8 @@ void BuildServices() {
     service->isInstance = true;
     service->controllers.push_back(AddChild<Analytics::AppMetricaAnalyticsController>(
         "AppMetrica Analytics Controller", &analytics->transform()));
+
+    if (MainScene::AdsEnabled()) BuildAdsService();
 }
 
 }  // namespace

@@ -21,6 +21,14 @@ public:
     // Why no match can start: GameConfig.json or Templates.json cannot be loaded (the message
     // names the file and the field). Empty when both load. The programs ask before starting.
     static std::string StartupProblem();
+
+    // Whether the scene carries the ads service (on unless a run turns it off): the match
+    // itself plays alike either way.
+    static void SetAdsEnabled(bool enabled) { s_adsEnabled = enabled; }
+    static bool AdsEnabled() { return s_adsEnabled; }
+
+private:
+    static inline bool s_adsEnabled = true;
 };
 
 // The game's "Main Camera": orthographic, looking down at the board along the 45-degree line the

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/sim/autopilot/AdViewer.h"
 #include "app/sim/runner/BoardText.h"
 #include "app/sim/runner/Names.h"
 #include "app/sim/runner/TraceLine.h"
@@ -29,9 +30,12 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/Constants.h"
+#include "game/GameGUI/GUIController.h"
+#include "game/GameGUI/Popovers/GUILostPopover.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
 #include "game/Gameplay/Controllers/MatchInvariants.h"
+#include "sdk/Mediation/MediationSdk.h"
 
 namespace Sim {
 
@@ -157,6 +161,12 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
     app.add_flag("--json", options.jsonOnly, "print only the JSON line");
     app.add_flag("--check-invariants", options.checkInvariants,
                  "check the board and the records after every fixed step; stop at a break");
+    bool noAds = false;
+    app.add_flag("--no-ads", noAds, "play without the ads service (the match plays alike)");
+    app.add_flag("--offline", options.offline,
+                 "the device has no internet connection: only self-promotion ads show");
+    app.add_flag("--second-chance", options.secondChance,
+                 "when the human falls, watch a rewarded ad for a second chance");
     try {
         app.parse(argc, argv);
         ReadNumbers(level, seed, maxSeconds, boardOption->count() > 0 ? &board : nullptr, options);
@@ -170,6 +180,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
         return 2;
     }
     options.autopilot = ParseAutopilotMode(autopilot).value_or(AutopilotMode::None);
+    options.ads = !noAds;
     return std::nullopt;
 }
 
@@ -207,6 +218,7 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
 
     ResetEngine();
     Engine::Random::InitState(options.seed);
+    PrepareAds({options.ads, options.offline, options.seed});
     Content::RegisterScenes();
 
     SimResult result;
@@ -229,14 +241,25 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
         auto realSeconds = [&] { return Engine::Time::realtimeSinceStartup() - startRealtime; };
 
         std::string ending;
+        // The lost popover while a second chance is open: the shell has pressed watch-an-ad.
+        using LostPopover = GameGUI::Popovers::GUILostPopover;
+        Engine::Ref<LostPopover> secondChance;
         Engine::ScopedSubscription subscription =
             controller->matchEvent.Subscribe([&](const MatchEvent& event) {
                 if (trace.is_open())
                     trace << TraceLine(event, gameSeconds(), realSeconds()) << '\n';
-                if (event.kind == MatchEventKind::End && ending.empty())
-                    ending = std::string(event.detail);
+                if (event.kind != MatchEventKind::End || !ending.empty()) return;
+                auto* gui = controller->guiController.Get();
+                if (event.detail == "loss" && options.secondChance &&
+                    result.secondChance == "none" && gui && gui->lostPopover) {
+                    secondChance = gui->lostPopover;
+                    secondChance->SetShellAnswer(LostPopover::LostPopoverResult::Recover);
+                    return;
+                }
+                ending = std::string(event.detail);
             });
         AttachAutopilot(options.autopilot, *controller);
+        const Engine::Ref<AdViewer> viewer(options.ads ? AttachAdViewer() : nullptr);
 
         std::string invariantBreak;
         if (options.checkInvariants)
@@ -271,6 +294,16 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
                controllerRef) {
             runtime.Frame();
             ++frames;
+            if (secondChance && secondChance->TimesShown() > 0) {
+                if (!secondChance->IsShown()) {
+                    result.secondChance = "watched";
+                    secondChance = nullptr;
+                } else if (!secondChance->IsClosing()) {
+                    // No ad, or one closed early: the player gives up.
+                    result.secondChance = "refused";
+                    ending = "loss";
+                }
+            }
             if (boards && gameSeconds() >= nextBoard && ending.empty()) {
                 out << BoardText(*controller, players, gameSeconds()) << '\n';
                 nextBoard += options.boardSeconds;
@@ -302,6 +335,13 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
         result.frames = frames;
         for (Player player : players)
             result.players.push_back(PlayerSummary::Of(*controller, player));
+        result.ads = options.ads;
+        for (const auto& request : Sdk::Mediation::MediationSdk::Instance().Requests()) {
+            ++result.adRequests;
+            if (request.operation.starts_with("show ") && request.operation != "show BANNER")
+                ++result.adShows;
+        }
+        if (viewer) result.selfPromotionsClosed = viewer->ClosedAds();
     }
     ResetEngine();
     result.wallSeconds =
@@ -332,6 +372,11 @@ std::string ResultJson(const SimResult& result) {
         players[std::string(PlayerName(s.player))] = std::move(p);
     }
     json["players"] = std::move(players);
+    if (result.ads)
+        json["ads"] = {{"requests", result.adRequests},
+                       {"shows", result.adShows},
+                       {"self_promotions_closed", result.selfPromotionsClosed},
+                       {"second_chance", result.secondChance}};
     return json.dump();
 }
 

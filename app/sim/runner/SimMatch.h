@@ -20,6 +20,11 @@ struct SimOptions {
     std::string dataDir;  // empty: a temporary prefs folder
     bool jsonOnly = false;
     bool checkInvariants = false;  // after every fixed step; a break stops the match
+    bool ads = true;               // the ads service and its stand-in network in the match
+    bool offline = false;          // the device has no internet: self-promotion ads only
+    // When the human falls, press the lost popover's watch-an-ad button once: a watched
+    // rewarded ad brings the human back and the match goes on.
+    bool secondChance = false;
 };
 
 // Reads the command line into `options`. Returns an exit code when the program should stop
@@ -37,6 +42,13 @@ struct SimResult {
     long long frames = 0;
     std::vector<PlayerSummary> players;  // those in the match at the start, by player value
     std::string invariantBreak;          // with checkInvariants: the first break, if any
+    // What the game asked of the stand-in network, and the self-promotion ads closed.
+    bool ads = false;
+    int adRequests = 0;
+    int adShows = 0;
+    int selfPromotionsClosed = 0;
+    // "none", "watched" (the human came back) or "refused" (no ad, or closed early).
+    std::string secondChance = "none";
 };
 
 // Plays one match of "Main Scene" on a virtual clock at 60 frames per second until it ends or

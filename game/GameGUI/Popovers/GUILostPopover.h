@@ -16,9 +16,10 @@ class AdController;
 
 namespace GameGUI::Popovers {
 
-// The lost popover. Until the popovers issue it is a shell: showing it completes at once with
-// ShellAnswer() (Lost unless set), so a lost level is built again; the buttons answer a popover
-// still shown.
+// The lost popover. Until the popovers issue it is a shell that presses its buttons at once for
+// ShellAnswer(): Lost (the default) gives up and is done, so a lost level is built again after the
+// interstitial attempt; Recover presses the watch-an-ad button. The buttons answer a popover still
+// shown.
 class GUILostPopover : public Engine::Component {
 public:
     enum class LostPopoverResult : std::int32_t { Recover = 0, Lost = 1 };
@@ -29,8 +30,18 @@ public:
     LostPopoverResult ShellAnswer() const { return _shellAnswer; }
     void SetShellAnswer(LostPopoverResult answer) { _shellAnswer = answer; }
     int TimesShown() const { return _timesShown; }
+    // The watch-an-ad button: a rewarded ad; watched, the popover closes with Recover.
     void OnRecover();
+    // The give-up button: the defeat panel.
     void OnNoThanks();
+    // The defeat panel's button: an interstitial attempt, then the popover closes with Lost.
+    void OnDone();
+
+    bool IsDefeatShown() const { return _isDefeatShown; }
+    // Between a button press and its result: the ad, or the interstitial attempt, is running.
+    bool IsClosing() const { return _isClosing; }
+    // How often the ad-not-loaded notice was put over the watch-an-ad button.
+    int NoticesShown() const { return _noticesShown; }
 
     bool IsShown() const { return _isShown; }
 
@@ -41,6 +52,9 @@ private:
     Engine::Ref<Audio::AudioService> _audioService;
     Engine::Ref<Ads::AdController> _adController;
     bool _isShown = false;
+    bool _isDefeatShown = false;
+    bool _isClosing = false;
+    int _noticesShown = 0;
     LostPopoverResult _shellAnswer = LostPopoverResult::Lost;
     int _timesShown = 0;
 };

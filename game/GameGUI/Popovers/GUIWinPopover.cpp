@@ -20,6 +20,20 @@ Engine::Task<> GUIWinPopover::ShowWinPopover() {
 }
 
 void GUIWinPopover::OnDone() {
+    if (!_isShown || _isClosing) return;
+    _isClosing = true;
+    Engine::Ref<GUIWinPopover> self(this);
+    auto close = [self] {
+        if (auto* popover = self.Get()) popover->HideAndMarkAsDone();
+    };
+    if (auto* ads = _adController.Get())
+        ads->TryToShowInterstitialAd(close);
+    else
+        close();
+}
+
+void GUIWinPopover::HideAndMarkAsDone() {
+    _isClosing = false;
     if (!_isShown) return;
     _isShown = false;
     auto source = _winCompletionSource;

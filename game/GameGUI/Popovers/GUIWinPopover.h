@@ -14,7 +14,8 @@ class AdController;
 
 namespace GameGUI::Popovers {
 
-// The win popover. Until the popovers issue it is a shell: showing it completes at once.
+// The win popover. Until the popovers issue it is a shell that presses continue at once: the
+// interstitial is asked for, and the popover closes when that attempt is over.
 class GUIWinPopover : public Engine::Component {
 public:
     void Init(Audio::AudioService* audioService, Ads::AdController* adController);
@@ -25,10 +26,13 @@ public:
     int TimesShown() const { return _timesShown; }
 
 private:
+    void HideAndMarkAsDone();
+
     Engine::CompletionSource<> _winCompletionSource;
     Engine::Ref<Audio::AudioService> _audioService;
     Engine::Ref<Ads::AdController> _adController;
     bool _isShown = false;
+    bool _isClosing = false;
     int _timesShown = 0;
 };
 

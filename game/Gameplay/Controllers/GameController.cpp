@@ -34,6 +34,7 @@
 #include "game/Tutorial/TutorialController.h"
 #include "game/Tutorial/TutorialLevelData.h"
 #include "game/Utils/CameraSizeModifier.h"
+#include "quorvel/Services/AdsService/Scripts/AdsService.h"
 
 namespace Gameplay::Controllers {
 
@@ -98,9 +99,8 @@ void GameController::Start() {
         ShowCurrentLevelOnHud();
     }
 
-    // The ads service arrives with the ads issue; until then the controller has none to use.
     if (auto* ads = adController.Get()) {
-        ads->Init(nullptr, _appMetrica.Get());
+        ads->Init(Quorvel::Services::Ads::AdsService::Instance(), _appMetrica.Get());
         ads->ShowBanner();
     }
 }

@@ -33,9 +33,12 @@ std::optional<int> Parse(std::vector<const char*> args, Sim::SimOptions& options
 TEST(SimOptionsTest, ReadsEveryOption) {
     Sim::SimOptions options;
     EXPECT_EQ(Parse({"--level", "3", "--seed", "-4", "--max-seconds", "12.5", "--autopilot",
-                     "builder", "--board", "30", "--trace", "t.jsonl", "--data-dir", "d", "--json"},
+                     "builder", "--board", "30", "--trace", "t.jsonl", "--data-dir", "d", "--json",
+                     "--no-ads", "--offline"},
                     options),
               std::nullopt);
+    EXPECT_FALSE(options.ads);
+    EXPECT_TRUE(options.offline);
     EXPECT_EQ(options.level, 3);
     EXPECT_EQ(options.seed, -4);
     EXPECT_DOUBLE_EQ(options.maxSeconds, 12.5);
@@ -55,6 +58,8 @@ TEST(SimOptionsTest, DefaultsArePlainLevelOneForNineHundredSeconds) {
     EXPECT_EQ(options.autopilot, Sim::AutopilotMode::None);
     EXPECT_EQ(options.boardSeconds, 0.0);
     EXPECT_FALSE(options.jsonOnly);
+    EXPECT_TRUE(options.ads);
+    EXPECT_FALSE(options.offline);
 }
 
 TEST(SimOptionsTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
@@ -330,6 +335,51 @@ TEST(SimMainTest, ABrokenConfigurationEndsTheProgramWithTheReason) {
     EXPECT_EQ(Sim::SimMain(3, args, out, err), 1);
     EXPECT_EQ(err.str().rfind("tilekeep-sim: GameConfig.json: not valid JSON", 0), 0u) << err.str();
     EXPECT_EQ(out.str(), "");
+}
+
+// The stand-in network draws from a generator of its own, so ads on, off or offline leave every
+// draw of the match alone.
+TEST(SimMatchTest, AdsChangeNothingOfTheMatch) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "tilekeep-sim-ads-test";
+    fs::create_directories(folder);
+    struct Run {
+        const char* name;
+        bool ads;
+        bool offline;
+    };
+    std::vector<std::string> traces;
+    std::vector<std::string> reports;
+    for (const Run run :
+         {Run{"on", true, false}, Run{"off", false, false}, Run{"offline", true, true}}) {
+        SCOPED_TRACE(run.name);
+        Sim::SimOptions options;
+        options.seed = 3;
+        options.maxSeconds = 60.0;
+        options.autopilot = Sim::AutopilotMode::Builder;
+        options.ads = run.ads;
+        options.offline = run.offline;
+        options.traceFile = (folder / (std::string(run.name) + ".jsonl")).string();
+        std::ostringstream out, err;
+        const auto result = Sim::RunMatch(options, out, err);
+        ASSERT_TRUE(result) << err.str();
+        EXPECT_EQ(result->ads, run.ads);
+        if (run.ads) {
+            EXPECT_GT(result->adRequests, 0);
+        }
+        std::ifstream in(options.traceFile);
+        traces.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Sim::SimResult plain = *result;
+        plain.wallSeconds = 0.0;
+        plain.ads = false;
+        reports.push_back(Sim::ResultJson(plain));
+    }
+    fs::remove_all(folder);
+    ASSERT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[1], traces[0]);
+    EXPECT_EQ(traces[2], traces[0]);
+    EXPECT_EQ(reports[1], reports[0]);
+    EXPECT_EQ(reports[2], reports[0]);
 }
 
 }  // namespace

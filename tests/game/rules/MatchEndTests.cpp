@@ -16,8 +16,6 @@
 namespace RulesTests {
 namespace {
 
-using LostResult = GameGUI::Popovers::GUILostPopover::LostPopoverResult;
-
 // Red at the top, Purple on the right, the human at the bottom.
 constexpr std::string_view kThreePlayerLevel = R"({
   "cameraSize": 7,
@@ -28,12 +26,6 @@ constexpr std::string_view kThreePlayerLevel = R"({
 
 class MatchEndTest : public RulesTest {
 public:
-    // Takes every life of the castle of `player`, as warriors of `by` would.
-    void Fell(Player player, Player by) {
-        Building* castle = Record(player).Castle();
-        while (castle->NumberOfLives() > 0) controller->TryDestroyBuilding(by, *castle, true);
-    }
-
     std::vector<std::string> Matching(const std::string& prefix) const {
         std::vector<std::string> out;
         for (const std::string& e : events)
@@ -204,7 +196,7 @@ TEST_F(MatchEndTest, FallenHumanLosesAndTheSameLevelIsBuiltAgain) {
 
 TEST_F(MatchEndTest, SecondChanceBringsBackACastleTheNearestTilesAndTheStock) {
     Load(kTwoPlayerLevel);
-    gui->lostPopover->SetShellAnswer(LostResult::Recover);
+    TakeTheSecondChance();
     PlayerData& main = Record(Player::Main);
     main.AddCoins(5);
     main.AddWoods(3);
@@ -256,7 +248,7 @@ TEST_F(MatchEndTest, SecondChanceBringsBackACastleTheNearestTilesAndTheStock) {
 
 TEST_F(MatchEndTest, RecoveredCastleFarmerCarriesWood) {
     Load(kTwoPlayerLevel);
-    gui->lostPopover->SetShellAnswer(LostResult::Recover);
+    TakeTheSecondChance();
     Fell(Player::Main, Player::Red);
     runtime.RunFor(4.0);
     ASSERT_TRUE(controller->HasPlayer(Player::Main));
@@ -336,7 +328,7 @@ TEST_F(MatchEndTest, DestroyerFallingDuringItsHandOverPassesTheRestOn) {
 TEST_F(MatchEndTest, WithoutAHumanCastleThereIsNoSecondChance) {
     Load(
         R"({"cameraSize": 7, "tiles": ["R.", ".."], "contents": [{"at": [0, 0], "type": "castle"}]})");
-    gui->lostPopover->SetShellAnswer(LostResult::Recover);
+    TakeTheSecondChance();
     Engine::LogCapture log;
     controller->ShowLostScreen();
     runtime.RunFor(3.0);

@@ -33,6 +33,7 @@
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
 #include "game/Services/GameServices.h"
+#include "quorvel/Services/AdsService/Scripts/AdsService.h"
 #include "tests/game/match/HandBuiltMatch.h"
 #include "tests/game/match/PrefsFolder.h"
 
@@ -202,6 +203,22 @@ public:
         // Starts run and the tiles' volumes see the units standing on them.
         runtime.RunFrames(2);
         Reset();
+    }
+
+    // Takes every life of the castle of `player`, as warriors of `by` would.
+    void Fell(Player player, Player by) {
+        Building* castle = Record(player).Castle();
+        while (castle->NumberOfLives() > 0) controller->TryDestroyBuilding(by, *castle, true);
+    }
+
+    // The lost popover's shell presses the watch-an-ad button, and the ads service (in test mode)
+    // reports every ad as watched at once.
+    void TakeTheSecondChance() {
+        gui->lostPopover->SetShellAnswer(
+            GameGUI::Popovers::GUILostPopover::LostPopoverResult::Recover);
+        auto* ads = Quorvel::Services::Ads::AdsService::Instance();
+        ASSERT_NE(ads, nullptr);
+        ads->SetIsTestModeActive(true);
     }
 
     // Forgets what happened so far.
