@@ -102,7 +102,12 @@ void MediationSdk::Post(double seconds, std::function<void()> fn) {
 
 void MediationSdk::InitializeSdk() {
     Record("initialize", {});
-    if (_initialized || _initializing) return;
+    if (_initializing) return;
+    // Asked again once ready (a new scene's provider), it tells again that it is ready.
+    if (_initialized) {
+        Post(0.0, [this] { OnSdkInitializedEvent.Invoke(SdkConfiguration{}); });
+        return;
+    }
     if (_sdkKey.empty()) {
         Engine::Debug::LogError("Mediation: no SDK key is set; the SDK stays uninitialised");
         return;

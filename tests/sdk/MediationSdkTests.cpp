@@ -119,6 +119,15 @@ TEST_F(MediationSdkTest, InitialisesAfterItsLatencyNeverInsideTheCall) {
     EXPECT_EQ(n.log, std::vector<std::string>{"initialised"});
 }
 
+TEST_F(MediationSdkTest, InitialisingAgainTellsAgainThatItIsReady) {
+    Initialise();
+    Notifications n(Sdk());
+    Sdk().InitializeSdk();
+    EXPECT_TRUE(n.log.empty());
+    runtime.Frame();
+    EXPECT_EQ(n.log, std::vector<std::string>{"initialised"});
+}
+
 TEST_F(MediationSdkTest, WithoutAKeyItStaysUninitialisedAndSaysSo) {
     Engine::LogCapture log;
     Sdk().InitializeSdk();
