@@ -64,9 +64,9 @@ void HeadlessAdPresenter::Present(const std::shared_ptr<ShownAd>& ad) {
     MediationSdk& sdk = MediationSdk::Instance();
     bool watched = true;
     double seconds = ad->showSeconds;
-    if (ad->format == AdFormat::Rewarded && sdk.Random().Chance(sdk.Settings().closeEarlyRate)) {
+    if (ad->format == AdFormat::Rewarded && sdk.Chance(sdk.Settings().closeEarlyRate)) {
         watched = false;
-        seconds *= sdk.Random().Range(0.2, 0.9);
+        seconds *= sdk.Random().Range(0.2f, 0.9f);
     }
     FinishAfter(seconds, sdk.generation(), ad, watched);
 }
@@ -143,8 +143,8 @@ FullscreenAdEvents& MediationSdk::EventsOf(AdFormat format) {
 }
 
 double MediationSdk::DrawRevenue(AdFormat format) {
-    const double spread = _settings.revenueSpread;
-    return _settings.Of(format).ecpm / 1000.0 * _random.Range(1.0 - spread, 1.0 + spread);
+    const float spread = _settings.revenueSpread;
+    return _settings.Of(format).ecpm / 1000.0 * _random.Range(1.0f - spread, 1.0f + spread);
 }
 
 void MediationSdk::Load(AdFormat format, const std::string& adUnitId) {
@@ -166,10 +166,11 @@ void MediationSdk::StartLoad(const std::string& adUnitId) {
     const double latency = _random.Range(f.loadSecondsMin, f.loadSecondsMax);
     const bool online =
         Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
-    const bool filled = online && _random.Chance(f.fillRate);
-    const int code = online ? _settings.loadErrorCodes[static_cast<std::size_t>(
-                                  _random.Index(static_cast<int>(_settings.loadErrorCodes.size())))]
-                            : ErrorCode::NoNetwork;
+    const bool filled = online && Chance(f.fillRate);
+    const int codes = static_cast<int>(_settings.loadErrorCodes.size());
+    const int code =
+        online ? _settings.loadErrorCodes[static_cast<std::size_t>(_random.Range(0, codes))]
+               : ErrorCode::NoNetwork;
     Post(latency, [this, adUnitId, format, filled, code] {
         AdUnit& unit = _units[adUnitId];
         unit.loading = false;
@@ -207,7 +208,7 @@ void MediationSdk::Show(AdFormat format, const std::string& adUnitId,
     if (!IsReady(format, adUnitId)) return fail(ErrorCode::FullscreenAdNotReady);
     if (_showing) return fail(ErrorCode::FullscreenAdAlreadyShowing);
     _units[adUnitId].ready = false;
-    if (_random.Chance(_settings.displayFailureRate)) return fail(ErrorCode::DisplayFailed);
+    if (Chance(_settings.displayFailureRate)) return fail(ErrorCode::DisplayFailed);
 
     info.revenue = DrawRevenue(format);
     const FormatSettings& f = _settings.Of(format);
@@ -283,7 +284,7 @@ void MediationSdk::StartBannerLoad(const std::string& adUnitId) {
     const double latency = _random.Range(f.loadSecondsMin, f.loadSecondsMax);
     const bool online =
         Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
-    const bool filled = online && _random.Chance(f.fillRate);
+    const bool filled = online && Chance(f.fillRate);
     const int code = online ? ErrorCode::NoFill : ErrorCode::NoNetwork;
     Post(latency, [this, adUnitId, filled, code, token] {
         BannerState& b = _banners[adUnitId];

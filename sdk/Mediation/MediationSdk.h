@@ -9,8 +9,8 @@
 
 #include "engine/base/Event.h"
 #include "engine/math/Color.h"
+#include "engine/platform/Random.h"
 #include "sdk/Mediation/AdPresenter.h"
-#include "sdk/Mediation/MediationRandom.h"
 #include "sdk/Mediation/MediationSettings.h"
 #include "sdk/Mediation/MediationTypes.h"
 
@@ -61,12 +61,18 @@ public:
     static void Reset();
 
     // --- Set up by the application -----------------------------------------------------------
-    void SetSeed(int gameSeed) { _random.Seed(gameSeed); }
+    // The network's draws follow the game's seed, offset so the two sequences do not start alike.
+    void SetSeed(int gameSeed) {
+        _random.InitState(static_cast<int>(static_cast<std::uint32_t>(gameSeed) ^ 0x6d656469u));
+    }
     void SetSettings(const MediationSettings& settings) { _settings = settings; }
     const MediationSettings& Settings() const { return _settings; }
     // Null: the headless presenter.
     void SetPresenter(std::shared_ptr<IAdPresenter> presenter);
-    MediationRandom& Random() { return _random; }
+    // Its own generator, apart from the game's: turning ads on changes no draw of the match.
+    Engine::RandomGenerator& Random() { return _random; }
+    // True with the given probability (always at 1, never at 0).
+    bool Chance(float probability) { return probability >= 1.0f || _random.value() < probability; }
     // Changes at every Reset: a notification of an older SDK is dropped.
     std::uint64_t generation() const { return _generation; }
 
@@ -154,7 +160,7 @@ private:
 
     std::uint64_t _generation;
     MediationSettings _settings;
-    MediationRandom _random;
+    Engine::RandomGenerator _random{0x6d656469};
     std::shared_ptr<IAdPresenter> _presenter;
     std::string _sdkKey;
     bool _initializing = false;

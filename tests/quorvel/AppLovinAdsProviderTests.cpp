@@ -308,6 +308,7 @@ TEST_F(AppLovinAdsProviderTest, TheQuorvelSettingsReplaceTheComponentsValues) {
 
 TEST_F(AppLovinAdsProviderTest, DebugModeTellsWhatHappens) {
     settings.interstitial.fillRate = 0.0f;
+    settings.loadErrorCodes = {204};
     Engine::LogCapture log;
     Make({{true, AdType::Interstitial}}, [](AppLovinAdsProvider& p) { p.isDebugMode = true; });
     runtime.RunFor(2.0);
