@@ -54,6 +54,7 @@ void BuildAdsService() {
     GameObject* object = GameObject::Create("Ads Service");
     auto* service = object->AddComponent<AdsService>();
     service->isInstance = true;
+    service->adsSettings.isAppOpenAdsActive = true;
     auto* mediation = AddChild<AppLovinAdsProvider>("AppLovin Ads Provider", &object->transform());
     mediation->loadSettingsFromQuorvelSettings = true;
     auto* self = AddChild<QuorvelAdsProvider>("Quorvel Ads Provider", &object->transform());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/base/Debug.h"
 #include "engine/platform/Application.h"
 #include "game/Ads/AdController.h"
@@ -112,6 +114,26 @@ TEST_F(AdFlowTest, TheBannerShowsAtMatchStartOnceItHasLoaded) {
     EXPECT_FALSE(controller->adController->IsWaitingForBanner());
     EXPECT_TRUE(Ads()->IsBannerShown());
     EXPECT_TRUE(MediationSdk::Instance().IsBannerVisible("tilekeep-banner-android"));
+}
+
+TEST_F(AdFlowTest, ComingBackAfterAMinuteInTheBackgroundShowsAnAppOpenAd) {
+    auto now = std::chrono::system_clock::now();
+    Ads()->localClock = [&] { return now; };
+    runtime.RunFor(5.0);
+    for (int secondsAway : {30, 61}) {
+        runtime.SetApplicationPaused(true);
+        runtime.Frame();
+        now += std::chrono::seconds(secondsAway);
+        runtime.SetApplicationPaused(false);
+        runtime.Frame();
+        runtime.Frame();
+    }
+    ASSERT_EQ(AdsTests::RequestsOf("show APPOPEN").size(), 1u);
+    ASSERT_TRUE(presenter->current);
+    EXPECT_EQ(presenter->current->format, Sdk::Mediation::AdFormat::AppOpen);
+    presenter->Finish(true);
+    runtime.RunFor(2.0);
+    EXPECT_TRUE(MediationSdk::Instance().IsAppOpenAdReady("tilekeep-app-open-android"));
 }
 
 TEST_F(AdFlowTest, TheWinPopoverShowsAnInterstitialOnceTheCooldownAllows) {
