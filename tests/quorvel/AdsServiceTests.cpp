@@ -307,14 +307,19 @@ TEST_F(AdsServiceTest, AnAppOpenAdShowsOnlyAfterAMinuteInTheBackground) {
 TEST_F(AdsServiceTest, ASecondServiceRemovesItselfAndTheFirstKeepsServing) {
     AdsService* first = Make(1);
     Engine::Ref<AdsService> second;
+    FakeAdsProvider* secondProvider = nullptr;
     {
         Engine::ConstructionScope scope;
-        auto* copy = Engine::GameObject::Create("Second Ads Service")->AddComponent<AdsService>();
+        Engine::GameObject* object = Engine::GameObject::Create("Second Ads Service");
+        auto* copy = object->AddComponent<AdsService>();
         copy->isInstance = true;
+        secondProvider = Engine::GameObject::Create("Provider")->AddComponent<FakeAdsProvider>();
+        copy->adsProviders = {secondProvider};
         second = copy;
     }
     runtime.Frame();
     EXPECT_FALSE(second);
+    EXPECT_TRUE(secondProvider->calls.empty());
     EXPECT_EQ(AdsService::Instance(), first);
     providers[0]->ready = {AdType::Rewarded};
     EXPECT_TRUE(first->IsAdReady(AdType::Rewarded));

@@ -15,6 +15,7 @@ void AdsService::Awake() {
     if (!isInstance) return;
     AdsService* registered = s_instance.Get();
     if (registered && registered != this) {
+        _isDuplicate = true;
         Engine::Destroy(&gameObject());
         return;
     }
@@ -23,7 +24,8 @@ void AdsService::Awake() {
 }
 
 void AdsService::Start() {
-    Construct();
+    // A copy on its way out starts nothing: its providers would load and subscribe for nothing.
+    if (!_isDuplicate) Construct();
 }
 
 void AdsService::OnDestroy() {

@@ -118,6 +118,7 @@ private:
     bool _isBannerShown = false;
     bool _isAdShowStart = false;
     bool _isTestModeActive = false;
+    bool _isDuplicate = false;
 
     static inline Engine::Ref<AdsService> s_instance;
 };
