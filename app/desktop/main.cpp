@@ -30,6 +30,7 @@
 #include "render/MeshLibrary.h"
 #include "render/Screenshot.h"
 #include "render/SdlPlatform.h"
+#include "sdk/Mediation/MediationOverlay.h"
 
 namespace {
 
@@ -144,9 +145,12 @@ int Run(const DesktopOptions& options) {
                              platform.pixelWidth(), platform.pixelHeight(),
                              platform.contextDescription());
     runtime.Start(scene);
-    // No window draws the ad overlays, so nobody could close one: the mediation ads end by
-    // themselves and the viewer closes the self-promotion window as soon as it allows.
-    if (options.scene == "main" && options.ads) Sim::AttachAdViewer();
+    // The network's ads and banner on screen. The self-promotion window draws nothing yet, so
+    // the viewer closes it as soon as it allows.
+    if (options.scene == "main" && options.ads) {
+        Sdk::Mediation::MediationOverlay::Install();
+        Sim::AttachAdViewer();
+    }
     if (options.autopilot != Sim::AutopilotMode::None) {
         auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
         if (controller)

@@ -355,4 +355,10 @@ bool MediationSdk::IsBannerVisible(const std::string& adUnitId) const {
     return banner && banner->loaded && banner->shown;
 }
 
+bool MediationSdk::IsAnyBannerVisible() const {
+    for (const auto& [id, banner] : _banners)
+        if (banner.loaded && banner.shown) return true;
+    return false;
+}
+
 }  // namespace Sdk::Mediation

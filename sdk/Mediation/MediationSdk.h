@@ -119,6 +119,7 @@ public:
     const BannerState* Banner(const std::string& adUnitId) const;
     // A banner that is loaded and not hidden: what a player sees at the bottom of the screen.
     bool IsBannerVisible(const std::string& adUnitId) const;
+    bool IsAnyBannerVisible() const;
 
     // --- Notifications ------------------------------------------------------------------------
     Engine::Event<const SdkConfiguration&> OnSdkInitializedEvent;

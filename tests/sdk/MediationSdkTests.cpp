@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/Runtime.h"
+#include "sdk/Mediation/MediationOverlay.h"
 #include "sdk/Mediation/MediationSdk.h"
 #include "tests/support/StandInNetwork.h"
 
@@ -85,6 +88,8 @@ protected:
         runtime.Start("Empty");
     }
     void TearDown() override {
+        Engine::SceneManager::UnloadAll();
+        Engine::ObjectRegistry::Instance().DestroyAll();
         Engine::Application::Reset();
         MediationSdk::Reset();
     }
@@ -370,6 +375,61 @@ TEST_F(MediationSdkTest, AResetDropsWhatTheOldNetworkStillHadToSay) {
     runtime.RunFor(1.0);
     EXPECT_TRUE(n.log.empty());
     EXPECT_FALSE(Sdk().IsInitialized());
+}
+
+TEST_F(MediationSdkTest, OnScreenARewardedAdCountsDownAndItsCloseButtonForfeitsTheReward) {
+    for (bool closedEarly : {true, false}) {
+        SCOPED_TRACE(closedEarly ? "closed early" : "watched");
+        MediationOverlay* overlay = MediationOverlay::Install();
+        Initialise();
+        LoadRewarded();
+        Notifications n(Sdk());
+        Sdk().ShowRewardedAd("r");
+        runtime.Frame();
+        ASSERT_TRUE(overlay->IsAdShown());
+        EXPECT_EQ(overlay->CountdownText(), "Reward in 15 s");
+        EXPECT_TRUE(overlay->IsCloseButtonShown());
+        runtime.RunFor(closedEarly ? 5.0 : 15.1);
+        if (closedEarly) {
+            EXPECT_EQ(overlay->CountdownText(), "Reward in 10 s");
+            overlay->PressClose();
+        }
+        runtime.Frame();
+        EXPECT_FALSE(overlay->IsAdShown());
+        const bool rewarded =
+            std::find(n.log.begin(), n.log.end(), "rewarded reward r") != n.log.end();
+        EXPECT_EQ(rewarded, !closedEarly);
+        EXPECT_EQ(n.log.back(), "rewarded hidden r");
+        Engine::DestroyImmediate(&overlay->gameObject());
+        AdsTests::ResetNetwork();
+    }
+}
+
+TEST_F(MediationSdkTest, OnScreenAnInterstitialCanBeClosedAfterAFewSecondsAndTheBannerShows) {
+    MediationOverlay* overlay = MediationOverlay::Install();
+    Initialise();
+    Sdk().CreateBanner("b", BannerPosition::BottomCenter);
+    Sdk().LoadInterstitial("i");
+    runtime.RunFor(1.1);
+    EXPECT_TRUE(overlay->IsBannerShown());
+    Notifications n(Sdk());
+    Sdk().ShowInterstitial("i");
+    runtime.Frame();
+    ASSERT_TRUE(overlay->IsAdShown());
+    EXPECT_FALSE(overlay->IsCloseButtonShown());
+    EXPECT_EQ(overlay->CountdownText(), "Close in 3 s");
+    overlay->PressClose();  // withheld
+    runtime.RunFor(2.8);
+    EXPECT_TRUE(overlay->IsAdShown());
+    runtime.RunFor(0.3);
+    ASSERT_TRUE(overlay->IsCloseButtonShown());
+    overlay->PressClose();
+    runtime.Frame();
+    EXPECT_FALSE(overlay->IsAdShown());
+    EXPECT_EQ(n.log.back(), "inter hidden i");
+    Sdk().HideBanner("b");
+    runtime.Frame();
+    EXPECT_FALSE(overlay->IsBannerShown());
 }
 
 TEST(MediationSettingsTest, TheShippedAssetLoadsWithoutAnError) {
