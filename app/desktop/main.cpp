@@ -145,12 +145,8 @@ int Run(const DesktopOptions& options) {
                              platform.pixelWidth(), platform.pixelHeight(),
                              platform.contextDescription());
     runtime.Start(scene);
-    // The network's ads and banner on screen. The self-promotion window draws nothing yet, so
-    // the viewer closes it as soon as it allows.
-    if (options.scene == "main" && options.ads) {
-        Sdk::Mediation::MediationOverlay::Install();
-        Sim::AttachAdViewer();
-    }
+    // The network's ads and banner on screen; the player closes them.
+    if (options.scene == "main" && options.ads) Sdk::Mediation::MediationOverlay::Install();
     if (options.autopilot != Sim::AutopilotMode::None) {
         auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
         if (controller)

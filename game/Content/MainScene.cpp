@@ -8,6 +8,11 @@
 #include "engine/math/Quaternion.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Ads/AdController.h"
 #include "game/Ads/AdRewardedResourcesController.h"
 #include "game/Analytics/AnalyticsService.h"
@@ -48,9 +53,63 @@ T* AddChild(const char* name, Engine::Transform* parent) {
     return GameObject::Create(name, parent)->AddComponent<T>();
 }
 
+// The self-promotion window on a canvas of its own over the game: the picture's place with the
+// game's name (a button to its store page), the countdown, and the close button.
+Quorvel::Services::Ads::FakeAdWindow* BuildFakeAdWindow() {
+    using Engine::Color;
+    using Engine::RectTransform;
+    using Engine::Vector2;
+    Engine::Canvas* canvas = Engine::CreateCanvas("Fake Ad Canvas", 900);
+    Engine::DontDestroyOnLoad(&canvas->gameObject());
+    RectTransform* windowRect = RectTransform::Create("Fake Ad Window", canvas->rectTransform());
+    windowRect->Stretch();
+    auto* window = windowRect->gameObject().AddComponent<Quorvel::Services::Ads::FakeAdWindow>();
+
+    auto rect = [](const char* name, Engine::Transform* parent, Vector2 at, Vector2 size) {
+        RectTransform* rt = RectTransform::Create(name, parent);
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(at);
+        return rt;
+    };
+    auto label = [&](const char* name, Engine::Transform* parent, Vector2 at, Vector2 size,
+                     const char* text, float fontSize) {
+        auto* t = rect(name, parent, at, size)->gameObject().AddComponent<Engine::Text>();
+        t->text = text;
+        t->fontSize = fontSize;
+        t->color = Color(1.0f, 0.97f, 0.89f);
+        t->raycastTarget = false;
+        return t;
+    };
+    auto* backdrop =
+        RectTransform::Create("Backdrop", windowRect)->gameObject().AddComponent<Engine::Image>();
+    backdrop->rectTransform()->Stretch();
+    backdrop->color = Color(0.05f, 0.06f, 0.10f, 0.96f);
+
+    auto* picture = rect("Picture", windowRect, {0, -40}, {900, 1400})
+                        ->gameObject()
+                        .AddComponent<Engine::Image>();
+    picture->color = Color(0.25f, 0.55f, 0.85f);
+    picture->gameObject().AddComponent<Engine::Button>();
+    window->_adImage = picture;
+    window->gameNameText = label("Game", &picture->transform(), {0, 300}, {860, 160}, "", 96);
+    label("Play", &picture->transform(), {0, -420}, {860, 100}, "Tap to see it in the store", 52);
+    label("Maker", &picture->transform(), {0, -620}, {860, 80}, "TEST AD - QUORVEL GAMES", 44);
+
+    window->_timerText = label("Timer", windowRect, {420, 840}, {140, 140}, "", 80);
+    auto* close = rect("Close", windowRect, {420, 840}, {140, 140})
+                      ->gameObject()
+                      .AddComponent<Engine::Image>();
+    close->color = Color(0.90f, 0.24f, 0.20f);
+    window->_closeAdButton = close->gameObject().AddComponent<Engine::Button>();
+    label("X", &close->transform(), {0, 0}, {120, 120}, "X", 80);
+    return window;
+}
+
 // The ads service with the mediation provider first and the offline self-promotion after it.
+// A scene built again keeps the service that survived the first.
 void BuildAdsService() {
     using namespace Quorvel::Services::Ads;
+    if (AdsService::Instance()) return;
     GameObject* object = GameObject::Create("Ads Service");
     auto* service = object->AddComponent<AdsService>();
     service->isInstance = true;
@@ -58,7 +117,7 @@ void BuildAdsService() {
     auto* mediation = AddChild<AppLovinAdsProvider>("AppLovin Ads Provider", &object->transform());
     mediation->loadSettingsFromQuorvelSettings = true;
     auto* self = AddChild<QuorvelAdsProvider>("Quorvel Ads Provider", &object->transform());
-    auto* window = AddChild<FakeAdWindow>("Fake Ad Window", &self->transform());
+    FakeAdWindow* window = BuildFakeAdWindow();
     window->provider = self;
     self->_fakeAdWindow = window;
     self->ads = {

@@ -55,7 +55,7 @@ protected:
         Engine::ObjectRegistry::Instance().DestroyAll();
         Engine::Resources::SetRoot({});
         Engine::Application::Reset();
-        Engine::Application::SetUrlLauncher(nullptr);
+        Engine::Application::SetUrlLauncher([](const std::string&) { return false; });
         Engine::AudioListener::Reset();
         Engine::Screen::Reset();
         Engine::Time::SetTimeScale(1.0f);

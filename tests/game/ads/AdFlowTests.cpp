@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/base/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Ads/AdController.h"
 #include "game/GameGUI/Popovers/GUIWinPopover.h"
 #include "game/Services/ProgressService.h"
+#include "quorvel/Services/AdsService/Scripts/AdsProviders/FakeAdWindow.h"
+#include "quorvel/Services/AdsService/Scripts/AdsProviders/QuorvelAdsProvider.h"
 #include "quorvel/Services/AdsService/Scripts/AdsService.h"
 #include "sdk/Mediation/MediationSdk.h"
 #include "tests/game/rules/RulesTestScene.h"
@@ -134,6 +142,43 @@ TEST_F(AdFlowTest, ComingBackAfterAMinuteInTheBackgroundShowsAnAppOpenAd) {
     presenter->Finish(true);
     runtime.RunFor(2.0);
     EXPECT_TRUE(MediationSdk::Instance().IsAppOpenAdReady("tilekeep-app-open-android"));
+}
+
+TEST_F(AdFlowTest, OfflineTheSelfPromotionWindowShowsItsGameAndClosesWithItsButton) {
+    std::vector<std::string> opened;
+    Engine::Application::SetUrlLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+    auto* provider = Engine::FindObjectOfType<Quorvel::Services::Ads::QuorvelAdsProvider>();
+    ASSERT_NE(provider, nullptr);
+    Quorvel::Services::Ads::FakeAdWindow* window = provider->_fakeAdWindow.Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->gameObject().activeSelf());
+    std::optional<bool> result;
+    ASSERT_TRUE(
+        provider->TryShowAd(Quorvel::AdType::Interstitial, [&](bool ok) { result = ok; }, {}));
+    EXPECT_TRUE(window->gameObject().activeSelf());
+    EXPECT_EQ(window->gameNameText->text, "Harbor Hustle");
+    EXPECT_FALSE(window->_closeAdButton->gameObject().activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    window->_adImage->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(opened,
+              std::vector<std::string>{
+                  "https://play.google.com/store/apps/details?id=com.quorvel.harborhustle"});
+
+    runtime.RunFor(3.0);
+    EXPECT_TRUE(window->_timerText->gameObject().activeSelf());
+    EXPECT_EQ(window->_timerText->text, "2");
+    runtime.RunFor(3.1);
+    EXPECT_FALSE(window->_timerText->gameObject().activeSelf());
+    ASSERT_TRUE(window->_closeAdButton->gameObject().activeSelf());
+    window->_closeAdButton->onClick.Invoke();
+    EXPECT_FALSE(window->gameObject().activeSelf());
+    EXPECT_EQ(result, true);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    Engine::Application::SetUrlLauncher([](const std::string&) { return false; });
 }
 
 TEST_F(AdFlowTest, TheWinPopoverShowsAnInterstitialOnceTheCooldownAllows) {

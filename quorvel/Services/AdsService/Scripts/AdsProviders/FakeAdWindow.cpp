@@ -3,16 +3,40 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Quorvel::Services::Ads {
 
+void FakeAdWindow::Awake() {
+    if (auto* close = _closeAdButton.Get()) close->onClick.Add(this, &FakeAdWindow::HideFakeAd);
+    if (auto* image = _adImage.Get())
+        if (auto* button = image->GetComponent<Engine::Button>())
+            button->onClick.Add(this, &FakeAdWindow::GoToUrl);
+}
+
+void FakeAdWindow::SetGameName(const std::string& name) {
+    if (auto* text = gameNameText.Get()) text->text = name;
+}
+
+// The interface elements follow the window's state.
+void FakeAdWindow::ShowElements() {
+    if (auto* text = _timerText.Get()) {
+        text->text = _timerString;
+        text->gameObject().SetActive(_isTimerTextShown);
+    }
+    if (auto* close = _closeAdButton.Get()) close->gameObject().SetActive(_isCloseButtonShown);
+}
+
 void FakeAdWindow::ShowFakeAd(std::shared_ptr<const Picture> picture, const std::string& url) {
     _blockCloseWindowTimer = _blockAdTimeMax;
-    _adImage = std::move(picture);
+    _picture = std::move(picture);
     _imageURL = url;
     _isTimerTextShown = true;
-    _timerText = std::to_string(static_cast<int>(_blockCloseWindowTimer));
+    _timerString = std::to_string(static_cast<int>(_blockCloseWindowTimer));
     _isCloseButtonShown = false;
+    ShowElements();
     gameObject().SetActive(true);
 }
 
@@ -37,8 +61,9 @@ void FakeAdWindow::Update() {
         _isTimerTextShown = false;
         _isCloseButtonShown = true;
     } else {
-        _timerText = std::to_string(static_cast<int>(_blockCloseWindowTimer));
+        _timerString = std::to_string(static_cast<int>(_blockCloseWindowTimer));
     }
+    ShowElements();
 }
 
 }  // namespace Quorvel::Services::Ads

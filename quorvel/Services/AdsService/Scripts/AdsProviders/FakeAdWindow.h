@@ -7,15 +7,32 @@
 #include "engine/core/Object.h"
 #include "quorvel/Services/AdsService/Scripts/AdsProviders/QuorvelAdsProvider.h"
 
+namespace Engine {
+class Button;
+class Image;
+class Text;
+}  // namespace Engine
+
 namespace Quorvel::Services::Ads {
 
 // The self-promotion window: the picture, a countdown, then the close button. What it shows is
-// kept here (the picture, the timer text, whether the close button is up) for whatever draws it.
+// also kept here (the picture, the timer text, whether the close button is up), so that it
+// works without its interface elements too.
 class FakeAdWindow : public Engine::Component {
 public:
     Engine::Ref<QuorvelAdsProvider> provider;
+    Engine::Ref<Engine::Button> _closeAdButton;
+    // The picture's place; a button on it opens the store page.
+    Engine::Ref<Engine::Image> _adImage;
+    Engine::Ref<Engine::Text> _timerText;
+    // The advertised game's name, written over the picture's place: the interface draws only
+    // its atlas, not the picture itself.
+    Engine::Ref<Engine::Text> gameNameText;
     // How long the close button is withheld, in real seconds.
     float _blockAdTimeMax = 6.0f;
+
+    void Awake() override;
+    void SetGameName(const std::string& name);
 
     void ShowFakeAd(std::shared_ptr<const Picture> picture, const std::string& url);
     // The close button's action.
@@ -27,17 +44,19 @@ public:
 
     void Update() override;
 
-    const std::shared_ptr<const Picture>& AdImage() const { return _adImage; }
+    const std::shared_ptr<const Picture>& AdImage() const { return _picture; }
     bool IsTimerTextShown() const { return _isTimerTextShown; }
-    const std::string& TimerText() const { return _timerText; }
+    const std::string& TimerText() const { return _timerString; }
     bool IsCloseButtonShown() const { return _isCloseButtonShown; }
     const std::string& ImageURL() const { return _imageURL; }
 
 private:
     float _blockCloseWindowTimer = 0.0f;
     std::string _imageURL;
-    std::shared_ptr<const Picture> _adImage;
-    std::string _timerText;
+    void ShowElements();
+
+    std::shared_ptr<const Picture> _picture;
+    std::string _timerString;
     bool _isTimerTextShown = false;
     bool _isCloseButtonShown = false;
 };

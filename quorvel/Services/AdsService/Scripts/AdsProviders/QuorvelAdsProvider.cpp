@@ -90,6 +90,7 @@ void QuorvelAdsProvider::ShowOwnAd() {
     Engine::AudioListener::SetPause(true);
     Engine::Time::SetTimeScale(0.0f);
     if (isBannerShownEarly) adsService->TryHideAd(AdType::InterstitialBanner, nullptr);
+    window->SetGameName(currentAd->_marketGameName);
     window->ShowFakeAd(currentAd->GetSprite(orientation), currentAd->GetGameURL());
 }
 
