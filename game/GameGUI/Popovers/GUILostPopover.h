@@ -16,7 +16,7 @@ class AdController;
 
 namespace GameGUI::Popovers {
 
-// The lost popover. Until the popovers issue it is a shell that presses its buttons at once for
+// The lost popover, as a shell without a screen: it presses its buttons at once for
 // ShellAnswer(): Lost (the default) gives up and is done, so a lost level is built again after the
 // interstitial attempt; Recover presses the watch-an-ad button. The buttons answer a popover still
 // shown.

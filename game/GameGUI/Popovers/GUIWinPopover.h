@@ -14,7 +14,7 @@ class AdController;
 
 namespace GameGUI::Popovers {
 
-// The win popover. Until the popovers issue it is a shell that presses continue at once: the
+// The win popover, as a shell without a screen: it presses continue at once: the
 // interstitial is asked for, and the popover closes when that attempt is over.
 class GUIWinPopover : public Engine::Component {
 public:
