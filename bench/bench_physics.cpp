@@ -143,7 +143,7 @@ OursResult RunOurs(const BenchScene& s, int warmup, int steps) {
         body->useGravity = false;
         body->constraints =
             RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY;
-        go->AddComponent<SphereCollider>()->radius = kRadius;
+        go->AddComponent<SphereCollider>()->SetRadius(kRadius);
         auto* w = go->AddComponent<Walker>();
         w->heading = s.headings[i];
         w->side = static_cast<float>(s.side);

@@ -23,6 +23,13 @@ GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
                                                    callbacks, clone);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    // The physics world keeps a copy of its colliders' layers.
+    if (_transform) _transform->TellWatcher();
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active || !IsAlive()) return;
     _activeSelf = active;
@@ -61,7 +68,8 @@ void DestroyImmediate(Object* object) {
 void DontDestroyOnLoad(GameObject* object) {
     if (!object || !object->IsAlive()) return;
     Transform* root = object->transform().root();
-    ObjectRegistry::Instance().SetScene(root->gameObject(), &SceneManager::DontDestroyOnLoadScene());
+    ObjectRegistry::Instance().SetScene(root->gameObject(),
+                                        &SceneManager::DontDestroyOnLoadScene());
 }
 
 namespace {
@@ -106,8 +114,7 @@ GameObject* ObjectRegistry::CopyHierarchy(const GameObject& source, Transform* p
             original._clone ? original._clone(original) : std::unique_ptr<Component>();
         if (!clone) {
             Debug::LogError(fmt::format("Instantiate: component {} of {} cannot be copied",
-                                        DemangledTypeName(typeid(original).name()),
-                                        source.name()));
+                                        DemangledTypeName(typeid(original).name()), source.name()));
             continue;
         }
         Component* raw = clone.get();
@@ -161,14 +168,20 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
     return copy;
 }
 
-ConstructionScope::ConstructionScope() { ObjectRegistry::Instance().BeginConstruction(); }
-ConstructionScope::~ConstructionScope() { ObjectRegistry::Instance().EndConstruction(); }
+ConstructionScope::ConstructionScope() {
+    ObjectRegistry::Instance().BeginConstruction();
+}
+ConstructionScope::~ConstructionScope() {
+    ObjectRegistry::Instance().EndConstruction();
+}
 
 namespace Detail {
 const std::vector<std::unique_ptr<Component>>& ComponentsOf(const GameObject& object) {
     return object.components();
 }
-const std::vector<Component*>& AllComponents() { return ObjectRegistry::Instance().components(); }
+const std::vector<Component*>& AllComponents() {
+    return ObjectRegistry::Instance().components();
+}
 }  // namespace Detail
 
 }  // namespace Engine

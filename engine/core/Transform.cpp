@@ -27,6 +27,7 @@ void Transform::MarkDirty() {
     // Children are dirtied even when this one already is: their stamps must advance too.
     _dirty = true;
     ++_changeStamp;
+    TellWatcher();
     for (Transform* child : _children) child->MarkDirty();
 }
 
@@ -193,7 +194,8 @@ Transform* Transform::root() {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
-        Debug::LogError(fmt::format("Transform child out of bounds: {} of {}", index, childCount()));
+        Debug::LogError(
+            fmt::format("Transform child out of bounds: {} of {}", index, childCount()));
         return nullptr;
     }
     return _children[static_cast<size_t>(index)];

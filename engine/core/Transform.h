@@ -77,6 +77,14 @@ public:
     // Advances whenever this transform's world placement changes (also through a parent).
     std::uint64_t changeStamp() const { return _changeStamp; }
 
+    // One watcher (the physics world) is told when a watched transform's world placement
+    // changes (moved, re-parented, also through a parent) or its object's layer changes. The
+    // tag is the watcher's own; -1: not watched.
+    using ChangeHook = void (*)(Transform& transform, int tag);
+    static void SetChangeHook(ChangeHook hook) { s_changeHook = hook; }
+    int watchTag() const { return _watchTag; }
+    void SetWatchTag(int tag) { _watchTag = tag; }
+
 protected:
     Transform(const Transform& other);
     // After SetParent has linked the new parent; kinds with parent-relative layout follow it.
@@ -86,7 +94,12 @@ private:
     friend class GameObject;
     friend class ObjectRegistry;
 
+    static inline ChangeHook s_changeHook = nullptr;
+
     void MarkDirty();
+    void TellWatcher() {
+        if (_watchTag >= 0 && s_changeHook) s_changeHook(*this, _watchTag);
+    }
     void UpdateWorld() const;
     void RemoveChild(Transform* child);
 
@@ -95,6 +108,7 @@ private:
     mutable bool _dirty = true;
     Transform* _parent = nullptr;
     std::uint64_t _changeStamp = 1;
+    int _watchTag = -1;
     std::vector<Transform*> _children;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;

@@ -23,7 +23,7 @@ float MaxAbs(const Vector3& v) {
 }  // namespace
 
 // A copy is a new collider: no registration, no ignored pairs.
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+Collider::Collider(const Collider& other) : Component(other), _isTrigger(other._isTrigger) {}
 
 Collider::~Collider() {
     World::Get().Forget(*this);
@@ -35,6 +35,15 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     World::Get().Unregister(*this);
+}
+
+void Collider::ShapeChanged() {
+    World::Get().ColliderChanged(*this);
+}
+
+void Collider::SetIsTrigger(bool value) {
+    _isTrigger = value;
+    ShapeChanged();
 }
 
 Bounds Collider::bounds() const {
@@ -52,16 +61,56 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
     return PhysicsDetail::ClosestPoint(ComputeWorldShape(), position);
 }
 
+void BoxCollider::SetSize(const Vector3& value) {
+    _size = value;
+    ShapeChanged();
+}
+
+void BoxCollider::SetCenter(const Vector3& value) {
+    _center = value;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float value) {
+    _radius = value;
+    ShapeChanged();
+}
+
+void SphereCollider::SetCenter(const Vector3& value) {
+    _center = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetRadius(float value) {
+    _radius = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+    _height = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int value) {
+    _direction = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetCenter(const Vector3& value) {
+    _center = value;
+    ShapeChanged();
+}
+
 WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform& t = transform();
-    Vector3 half = Vector3::Scale(size * 0.5f, Abs(t.lossyScale()));
-    return WorldShape::Box(t.TransformPoint(center), t.rotation(), Abs(half));
+    Vector3 half = Vector3::Scale(_size * 0.5f, Abs(t.lossyScale()));
+    return WorldShape::Box(t.TransformPoint(_center), t.rotation(), Abs(half));
 }
 
 Vector3 BoxCollider::SnapToFaces(const Vector3& worldPoint, unsigned faceAxes) const {
     if (faceAxes == 0) return worldPoint;
     const Transform& t = transform();
-    Vector3 half = Abs(size * 0.5f);
+    Vector3 half = Abs(_size * 0.5f);
     Vector3 p = worldPoint, best = worldPoint;
     float bestError = Mathf::Infinity;
     // The transform round trip loses a few ulps; nudge the point until the local coordinates
@@ -73,7 +122,7 @@ Vector3 BoxCollider::SnapToFaces(const Vector3& worldPoint, unsigned faceAxes) c
         bool exact = true;
         for (int i = 0; i < 3; ++i) {
             if (!(faceAxes & (1u << i))) continue;
-            target[i] = center[i] + (local[i] >= center[i] ? half[i] : -half[i]);
+            target[i] = _center[i] + (local[i] >= _center[i] ? half[i] : -half[i]);
             if (!Mathf::Approximately(local[i], target[i])) exact = false;
             error = std::max(error, std::fabs(local[i] - target[i]));
         }
@@ -89,20 +138,21 @@ Vector3 BoxCollider::SnapToFaces(const Vector3& worldPoint, unsigned faceAxes) c
 
 WorldShape SphereCollider::ComputeWorldShape() const {
     const Transform& t = transform();
-    return WorldShape::Sphere(t.TransformPoint(center), std::fabs(radius) * MaxAbs(t.lossyScale()));
+    return WorldShape::Sphere(t.TransformPoint(_center),
+                              std::fabs(_radius) * MaxAbs(t.lossyScale()));
 }
 
 WorldShape CapsuleCollider::ComputeWorldShape() const {
     const Transform& t = transform();
-    int axis = std::clamp(direction, 0, 2);
+    int axis = std::clamp(_direction, 0, 2);
     Vector3 scale = Abs(t.lossyScale());
     float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-    float r = std::fabs(radius) * radial;
-    float halfHeight = std::max(std::fabs(height) * scale[axis] * 0.5f, r);
+    float r = std::fabs(_radius) * radial;
+    float halfHeight = std::max(std::fabs(_height) * scale[axis] * 0.5f, r);
     Vector3 local;
     local[axis] = 1.0f;
     Vector3 along = t.rotation() * local;
-    Vector3 c = t.TransformPoint(center);
+    Vector3 c = t.TransformPoint(_center);
     float half = halfHeight - r;
     return WorldShape::Capsule(c - along * half, c + along * half, r);
 }

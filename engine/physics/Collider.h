@@ -17,13 +17,16 @@ class World;
 }
 
 // Base of the collider kinds. A collider takes part in physics while it is enabled and its
-// object is active; it follows its transform (position, rotation and scale).
+// object is active; it follows its transform (position, rotation and scale). Its authored
+// values are set through setters, which tell the world the shape changed: a step looks only
+// at the colliders that changed since the last one.
 class Collider : public Component {
 public:
     ~Collider() override;
 
     // A trigger reports OnTrigger* instead of OnCollision* and pushes nothing.
-    bool isTrigger = false;
+    bool isTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool value);
 
     // World-space AABB of the shape.
     Bounds bounds() const;
@@ -42,13 +45,16 @@ protected:
     Collider() = default;
     Collider(const Collider& other);
 
-    // Authored values the shape depends on, compared each step to notice edits.
+    // Authored values the shape depends on, compared to notice real edits.
     virtual void ShapeParameters(Vector3& a, Vector3& b) const = 0;
+    // An authored value changed: the world looks at this collider in its next step.
+    void ShapeChanged();
 
 private:
     friend class PhysicsDetail::World;
     friend class Physics;
 
+    bool _isTrigger = false;
     int _proxy = -1;
     std::uint64_t _epoch = 0;
     std::vector<std::uint64_t> _ignored;  // instance ids of colliders this one ignores, sorted
@@ -56,8 +62,10 @@ private:
 
 class BoxCollider final : public Collider {
 public:
-    Vector3 size = Vector3::one;
-    Vector3 center = Vector3::zero;
+    Vector3 size() const { return _size; }
+    void SetSize(const Vector3& value);
+    Vector3 center() const { return _center; }
+    void SetCenter(const Vector3& value);
 
     PhysicsDetail::WorldShape ComputeWorldShape() const override;
 
@@ -67,40 +75,64 @@ public:
 
 protected:
     void ShapeParameters(Vector3& a, Vector3& b) const override {
-        a = size;
-        b = center;
+        a = _size;
+        b = _center;
     }
+
+private:
+    friend class PhysicsDetail::World;
+
+    Vector3 _size = Vector3::one;
+    Vector3 _center = Vector3::zero;
 };
 
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    Vector3 center = Vector3::zero;
+    float radius() const { return _radius; }
+    void SetRadius(float value);
+    Vector3 center() const { return _center; }
+    void SetCenter(const Vector3& value);
 
     PhysicsDetail::WorldShape ComputeWorldShape() const override;
 
 protected:
     void ShapeParameters(Vector3& a, Vector3& b) const override {
-        a = Vector3(radius, 0.0f, 0.0f);
-        b = center;
+        a = Vector3(_radius, 0.0f, 0.0f);
+        b = _center;
     }
+
+private:
+    friend class PhysicsDetail::World;
+
+    float _radius = 0.5f;
+    Vector3 _center = Vector3::zero;
 };
 
 // A capsule along a local axis (`direction`: 0 x, 1 y, 2 z). It has no face normal.
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
-    Vector3 center = Vector3::zero;
+    float radius() const { return _radius; }
+    void SetRadius(float value);
+    float height() const { return _height; }
+    void SetHeight(float value);
+    int direction() const { return _direction; }
+    void SetDirection(int value);
+    Vector3 center() const { return _center; }
+    void SetCenter(const Vector3& value);
 
     PhysicsDetail::WorldShape ComputeWorldShape() const override;
 
 protected:
     void ShapeParameters(Vector3& a, Vector3& b) const override {
-        a = Vector3(radius, height, static_cast<float>(direction));
-        b = center;
+        a = Vector3(_radius, _height, static_cast<float>(_direction));
+        b = _center;
     }
+
+private:
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    int _direction = 1;
+    Vector3 _center = Vector3::zero;
 };
 
 }  // namespace Engine

@@ -88,6 +88,7 @@ World::World() {
     layerCollides.fill(0xffffffffu);
     _staticGrid.SetCellSize(2.0f);
     _movers.SetCellSize(1.0f);
+    Transform::SetChangeHook(&World::TransformChanged);
 }
 
 // --- Registration ----------------------------------------------------------------------------
@@ -128,6 +129,7 @@ void World::Register(Collider& c) {
         index = static_cast<int>(_proxies.size());
         _proxies.emplace_back();
         _links.emplace_back();
+        _queued.push_back(0);
     }
     _links[index] = PairLinks{};
     Proxy& p = _proxies[index];
@@ -143,6 +145,7 @@ void World::Register(Collider& c) {
     if (typeid(c) == typeid(SphereCollider)) p.kind = Proxy::Kind::Sphere;
     c._proxy = index;
     c._epoch = _epoch;
+    WatchTransform(index);
     Relink(index);
     p.stamp = p.transform->changeStamp() - 1;  // force the first shape computation
     RefreshProxy(index);
@@ -153,13 +156,67 @@ void World::Register(Collider& c) {
 void World::Unregister(Collider& c) {
     if (!IsRegistered(c)) return;
     EndContactsOf(c._proxy);
-    Forget(c);
+    Drop(c, true);
     if (_dispatchDepth == 0) FlushPendingExits();
 }
 
 void World::Forget(Collider& c) {
+    // A destructor: the object's transform may be gone already.
+    Drop(c, false);
+}
+
+void World::ColliderChanged(Collider& c) {
+    if (IsRegistered(c)) Queue(c._proxy);
+}
+
+void World::Queue(int index) {
+    if (_writingBack && _proxies[index].body == _writingBack) return;
+    if (_queued[index]) return;
+    _queued[index] = 1;
+    _changed.push_back(index);
+}
+
+void World::TransformChanged(Transform& t, int tag) {
+    World& world = Get();
+    if (tag >= static_cast<int>(world._watches.size()) || world._watches[tag].transform != &t)
+        return;  // a tag from before a reset, or of a collider destroyed with its transform
+    for (int index : world._watches[tag].proxies) world.Queue(index);
+}
+
+void World::WatchTransform(int index) {
+    Transform& t = *_proxies[index].transform;
+    int tag = t.watchTag();
+    if (tag < 0 || tag >= static_cast<int>(_watches.size()) || _watches[tag].transform != &t) {
+        if (!_freeWatches.empty()) {
+            tag = _freeWatches.back();
+            _freeWatches.pop_back();
+        } else {
+            tag = static_cast<int>(_watches.size());
+            _watches.emplace_back();
+        }
+        _watches[tag].transform = &t;
+        _watches[tag].proxies.clear();
+        t.SetWatchTag(tag);
+    }
+    _watches[tag].proxies.push_back(index);
+    _proxies[index].watch = tag;
+}
+
+void World::UnwatchTransform(int index, bool transformAlive) {
+    const Proxy& p = _proxies[index];
+    if (p.watch < 0) return;
+    WatchEntry& entry = _watches[p.watch];
+    std::erase(entry.proxies, index);
+    if (!entry.proxies.empty()) return;
+    if (transformAlive) entry.transform->SetWatchTag(-1);
+    entry.transform = nullptr;
+    _freeWatches.push_back(p.watch);
+}
+
+void World::Drop(Collider& c, bool transformAlive) {
     if (!IsRegistered(c)) return;
     int index = c._proxy;
+    UnwatchTransform(index, transformAlive);
     Proxy& p = _proxies[index];
     // Records still naming this proxy end without callbacks.
     const PairLinks& links = _links[index];
@@ -269,6 +326,11 @@ void World::Reset() {
     ++_epoch;
     _proxies.clear();
     _links.clear();
+    _changed.clear();
+    _queued.clear();
+    _listensRead = false;
+    _watches.clear();
+    _freeWatches.clear();
     _freeProxies.clear();
     _bodies.clear();
     _bodyTransforms.clear();
@@ -289,7 +351,7 @@ void World::Reset() {
 void World::RefreshProxy(int index) {
     Proxy& p = _proxies[index];
     Collider& c = *p.collider;
-    bool trigger = c.isTrigger, hasIgnores = !c._ignored.empty();
+    bool trigger = c._isTrigger, hasIgnores = !c._ignored.empty();
     int layer = p.object->layer() & 31;
     p.listens = ListensOf(p);
     if (trigger != p.trigger || hasIgnores != p.hasIgnores || layer != p.layer) {
@@ -326,18 +388,18 @@ unsigned World::ListensOf(const Proxy& p) {
 // shape depends on (the final collider classes directly, without a virtual call).
 inline bool World::Unchanged(const Proxy& p) const {
     const Collider& c = *p.collider;
-    if (p.transform->changeStamp() != p.stamp || c.isTrigger != p.trigger ||
+    if (p.transform->changeStamp() != p.stamp || c._isTrigger != p.trigger ||
         c._ignored.empty() == p.hasIgnores || (p.object->layer() & 31) != p.layer ||
         ListensOf(p) != p.listens)
         return false;
     switch (p.kind) {
         case Proxy::Kind::Box: {
             const auto& box = static_cast<const BoxCollider&>(c);
-            return Same(box.size, p.paramA) && Same(box.center, p.paramB);
+            return Same(box._size, p.paramA) && Same(box._center, p.paramB);
         }
         case Proxy::Kind::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
-            return sphere.radius == p.paramA.x && Same(sphere.center, p.paramB);
+            return sphere._radius == p.paramA.x && Same(sphere._center, p.paramB);
         }
         case Proxy::Kind::Other:
             break;
@@ -345,20 +407,26 @@ inline bool World::Unchanged(const Proxy& p) const {
     return false;
 }
 
-void World::RefreshAll() {
-    std::size_t count = _proxies.size();
-    // Small worlds stay in the cache; prefetching would only cost instructions there.
-    const bool prefetch = count > 4096;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (prefetch && i + kAhead < count) {
-            const Proxy& next = _proxies[i + kAhead];
-            Prefetch(next.collider, sizeof(Collider) + 32);
-            Prefetch(next.object);
-            Prefetch(next.transform);
-        }
-        const Proxy& p = _proxies[i];
-        if (p.alive && !Unchanged(p)) RefreshProxy(static_cast<int>(i));
+void World::RefreshChanged() {
+    const std::uint64_t attached = GameObject::attachCount();
+    if (!_listensRead || attached != _listensReadAt) {
+        // A component was added somewhere: any proxy's listens may have grown.
+        for (std::size_t i = 0; i < _proxies.size(); ++i)
+            if (_proxies[i].alive) Queue(static_cast<int>(i));
+        _listensRead = true;
+        _listensReadAt = attached;
     }
+    if (_changed.empty()) return;
+    // In index order, as a pass over every proxy would take them: relinking orders the lists
+    // of a body's colliders.
+    std::swap(_changed, _changing);
+    std::sort(_changing.begin(), _changing.end());
+    for (int index : _changing) {
+        _queued[index] = 0;
+        const Proxy& p = _proxies[index];
+        if (p.alive && !Unchanged(p)) RefreshProxy(index);
+    }
+    _changing.clear();
 }
 
 void World::SortBodies() {
@@ -442,7 +510,7 @@ void World::Step(float dt) {
     SortBodies();
     UpdateActiveLayers();
     ApplyRotations();
-    RefreshAll();
+    RefreshChanged();
     _listenCount = GameObject::attachCount();
     RebuildDynamicOrder();
     RebuildStaticGrid();
@@ -855,7 +923,9 @@ void World::WriteBack() {
             body->_corrected = false;
             PlaceBody(*body, body->_stepPosition);
         }
+        _writingBack = body;
         _bodyTransforms[k]->SetPosition(body->_stepPosition);
+        _writingBack = nullptr;
         // The shapes were moved along; only the stamps need to catch up.
         for (int index : body->_proxies)
             _proxies[index].stamp = _proxies[index].transform->changeStamp();
@@ -1135,7 +1205,7 @@ bool World::Raycast(const Vector3& origin, const Vector3& direction, float maxDi
     float length = direction.magnitude();
     if (!(length > 1e-12f) || !(maxDistance >= 0.0f)) return false;
     Vector3 dir = direction / length;
-    RefreshAll();
+    RefreshChanged();
     bool found = false;
     std::uint64_t nearestId = 0;
     for (const Proxy& p : _proxies) {
@@ -1166,7 +1236,7 @@ void World::SphereCastAll(const Vector3& origin, float radius, const Vector3& di
     float length = direction.magnitude();
     if (!(length > 1e-12f) || !(maxDistance >= 0.0f) || !(radius >= 0.0f)) return;
     Vector3 dir = direction / length;
-    RefreshAll();
+    RefreshChanged();
     for (const Proxy& p : _proxies) {
         if (!QueryAccepts(p, layerMask, q)) continue;
         SweepResult r;
@@ -1181,7 +1251,7 @@ void World::SphereCastAll(const Vector3& origin, float radius, const Vector3& di
 
 void World::OverlapSphere(const Vector3& center, float radius, int layerMask,
                           QueryTriggerInteraction q, std::vector<Collider*>& out) {
-    RefreshAll();
+    RefreshChanged();
     for (const Proxy& p : _proxies) {
         if (!QueryAccepts(p, layerMask, q)) continue;
         if (DistanceToPoint(p.shape, center) <= radius) out.push_back(p.collider);

@@ -37,6 +37,7 @@ struct alignas(64) Proxy {
     bool alive = false;
     std::uint32_t generation = 0;
     unsigned listens = 0;  // componentCallbacks() of its object and its body's, or'ed
+    int watch = -1;        // into World::_watches
 
     // Which final collider class `collider` is, so the per-step check reads its values directly.
     enum class Kind : std::uint8_t { Other, Box, Sphere } kind = Kind::Other;
@@ -91,6 +92,8 @@ public:
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    // An authored value of the collider (or its ignore list) changed.
+    void ColliderChanged(Collider& collider);
     void Forget(Collider& collider);  // no callbacks (destructor path)
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
@@ -146,6 +149,21 @@ private:
     std::uint64_t _epoch = 1;
     std::vector<Proxy> _proxies;
     std::vector<PairLinks> _links;  // beside _proxies
+    // The proxies to look at again before the next step or query: their transform moved, or
+    // their collider or object changed. Every proxy left out is known to be unchanged.
+    std::vector<int> _changed;
+    std::vector<char> _queued;  // beside _proxies: in _changed
+    std::vector<int> _changing;
+    std::uint64_t _listensReadAt = 0;  // GameObject::attachCount() when all listens were read
+    bool _listensRead = false;
+    Rigidbody* _writingBack = nullptr;  // its shapes follow its transform already
+    // The transforms of registered colliders, by the tag the world gives them.
+    struct WatchEntry {
+        Transform* transform = nullptr;
+        std::vector<int> proxies;
+    };
+    std::vector<WatchEntry> _watches;
+    std::vector<int> _freeWatches;
     std::uint32_t _activeLayers = 0xffffffffu;
     std::vector<int> _freeProxies;
     std::vector<Rigidbody*> _bodies;
@@ -219,7 +237,12 @@ private:
     bool Unchanged(const Proxy& p) const;
     static unsigned ListensOf(const Proxy& p);
     void RefreshProxy(int index);
-    void RefreshAll();
+    void RefreshChanged();
+    void Queue(int proxy);
+    void WatchTransform(int proxy);
+    void UnwatchTransform(int proxy, bool transformAlive);
+    void Drop(Collider& collider, bool transformAlive);
+    static void TransformChanged(Transform& transform, int tag);
     void SortBodies();
     void ApplyRotations();
     void Unqueue(Rigidbody& body);

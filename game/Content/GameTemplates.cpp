@@ -154,7 +154,7 @@ Engine::BoxCollider* StandInBox(const char* name, GameObject& standsFor, const V
                                 const Vector3& localPosition, int layer) {
     GameObject* go = Child(name, standsFor.transform(), localPosition, layer);
     auto* box = go->AddComponent<Engine::BoxCollider>();
-    box->size = size;
+    box->SetSize(size);
     go->AddComponent<Utils::SceneObjectRef>()->RefObject = &standsFor;
     return box;
 }
@@ -189,16 +189,16 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
 
     GameObject* volume = Child("Volume", root->transform(), Vector3::zero, Layers::Tile);
     auto* volumeBox = volume->AddComponent<Engine::BoxCollider>();
-    volumeBox->size = s.tileVolumeSize;
-    volumeBox->isTrigger = true;
+    volumeBox->SetSize(s.tileVolumeSize);
+    volumeBox->SetIsTrigger(true);
     tile->tileCollider = volume->AddComponent<Gameplay::Tiles::TileCollider>();
 
     // The input system's placement ray looks for the Tile on this collider's parent.
     GameObject* tapable =
         Child("Tapable", root->transform(), Vector3(0.0f, kTapableY, 0.0f), Layers::Tapable);
     auto* tapBox = tapable->AddComponent<Engine::BoxCollider>();
-    tapBox->size = Vector3(s.tileBoxSize.x, 0.1f, s.tileBoxSize.z);
-    tapBox->isTrigger = true;
+    tapBox->SetSize(Vector3(s.tileBoxSize.x, 0.1f, s.tileBoxSize.z));
+    tapBox->SetIsTrigger(true);
 
     tile->objectContainer =
         &Child("Objects", root->transform(), Vector3(0.0f, kPlatformTop, 0.0f))->transform();
@@ -286,7 +286,7 @@ GameObject* BuildUnit(const Kit& kit, UnitType type, const char* name, const cha
     body->constraints = Engine::RigidbodyConstraints::FreezeRotation |
                         Engine::RigidbodyConstraints::FreezePositionY;
     auto* sphere = root->AddComponent<Engine::SphereCollider>();
-    sphere->radius = s.sphereRadius;
+    sphere->SetRadius(s.sphereRadius);
 
     GameObject* model = Child("Model", root->transform(), Vector3(0.0f, -s.sphereRadius, 0.0f));
     auto* renderer = Mesh(*model, mesh, nullptr,
@@ -331,8 +331,8 @@ GameObject* BuildUnit(const Kit& kit, UnitType type, const char* name, const cha
     // A larger sphere for the tap ray only; its layer meets nothing in physics.
     GameObject* tap = Child("Tap Area", root->transform(), Vector3::zero, Layers::UnitTap);
     auto* tapSphere = tap->AddComponent<Engine::SphereCollider>();
-    tapSphere->radius = s.tapRadius;
-    tapSphere->isTrigger = true;
+    tapSphere->SetRadius(s.tapRadius);
+    tapSphere->SetIsTrigger(true);
     tap->AddComponent<Utils::SceneObjectRef>()->RefObject = root;
     return root;
 }

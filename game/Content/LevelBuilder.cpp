@@ -62,8 +62,8 @@ void BuildBorders(const LevelFile& level, Engine::Transform& parent) {
             wall->transform().SetLocalPosition(
                 level.BoardPosition(centre, static_cast<float>(row)));
             auto* box = wall->AddComponent<Engine::BoxCollider>();
-            box->size =
-                Vector3(static_cast<float>(last - first + 1), LevelBuilder::kBorderHeight, 1.0f);
+            box->SetSize(
+                Vector3(static_cast<float>(last - first + 1), LevelBuilder::kBorderHeight, 1.0f));
         }
     }
 }
@@ -159,7 +159,8 @@ GameObject* LevelBuilder::Build(const LevelFile& level, const GameTemplates& tem
     surface->SetLayer(Layers::DragAndDrop);
     surface->transform().SetLocalPosition(Vector3(0.0f, -0.5f, 0.0f));
     auto* plane = surface->AddComponent<Engine::BoxCollider>();
-    plane->size = Vector3(2.0f * level.HalfWidth() + 60.0f, 0.1f, 2.0f * level.HalfDepth() + 60.0f);
+    plane->SetSize(
+        Vector3(2.0f * level.HalfWidth() + 60.0f, 0.1f, 2.0f * level.HalfDepth() + 60.0f));
     return root;
 }
 

@@ -77,7 +77,7 @@ Vector3 ColliderExtensions::NormalAtPoint(const Engine::Collider& collider,
     if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(&collider)) {
         // Centred on the transform's origin: the box's centre offset is deliberately ignored.
         const Vector3 local = transform.InverseTransformPoint(point);
-        const Vector3 normal = BoxLocalNormal(box->size, local, dirVector, availableDirections);
+        const Vector3 normal = BoxLocalNormal(box->size(), local, dirVector, availableDirections);
         return transform.TransformVector(normal).normalized();
     }
     if (dynamic_cast<const Engine::SphereCollider*>(&collider)) {

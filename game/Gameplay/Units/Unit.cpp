@@ -253,7 +253,7 @@ void Unit::OnTriggerEnter(Engine::Collider& other) {
 
     const Vector3 position = transform().position();
     const float radius =
-        sphereCollider ? sphereCollider->radius * transform().localScale().x : 0.0f;
+        sphereCollider ? sphereCollider->radius() * transform().localScale().x : 0.0f;
     const Vector3 direction = other.transform().position() - position;
     const std::vector<Engine::RaycastHit> hits =
         Engine::Physics::SphereCastAll(position, radius, direction, 5.0f, collisionMask);

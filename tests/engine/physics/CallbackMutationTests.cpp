@@ -96,7 +96,7 @@ TEST_F(CallbackMutation, DeactivatingOutsideTheStepExitsAtOnceToTheActiveSide) {
 
 TEST_F(CallbackMutation, TriggerCallbacksMayDestroyAndReparentWithoutBreakingTheStep) {
     BoxCollider* volume = Box("volume", {0, 0, 0});
-    volume->isTrigger = true;
+    volume->SetIsTrigger(true);
     SphereCollider* u1 = Unit("u1", {0, 0, 0});
     SphereCollider* u2 = Unit("u2", {0.2f, 0, 0});
     SphereCollider* u3 = Unit("u3", {-0.2f, 0, 0.2f});

@@ -141,10 +141,10 @@ TEST_F(ContactEvents, AStaticBoxResizedInPlaceChangesItsContacts) {
     Record(unit);
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), Log{});
-    tile->size = Vector3::one;
+    tile->SetSize(Vector3::one);
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
-    tile->center = Vector3(0, 0, 5);
+    tile->SetCenter(Vector3(0, 0, 5));
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile"}));
 }
@@ -155,7 +155,7 @@ TEST_F(ContactEvents, ATileTurnedIntoATriggerOrMovedToAnIgnoredLayerChangesItsCo
     Record(unit);
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
-    tile->isTrigger = true;
+    tile->SetIsTrigger(true);
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile", "unit:TriggerEnter:tile"}));
     Physics::IgnoreLayerCollision(0, 9);
@@ -166,7 +166,7 @@ TEST_F(ContactEvents, ATileTurnedIntoATriggerOrMovedToAnIgnoredLayerChangesItsCo
 
 TEST_F(ContactEvents, TriggersReportToBothSidesAndPushNothing) {
     BoxCollider* volume = Box("volume", {0, 0, 0}, {1, 1, 1});
-    volume->isTrigger = true;
+    volume->SetIsTrigger(true);
     SphereCollider* unit = Unit("unit", {-0.6f, 0, 0});
     Record(volume);
     Record(unit);
@@ -209,7 +209,7 @@ TEST_F(ContactEvents, WhoTouchesWhom) {
                 rb->isKinematic = kinematic;
             }
             auto* s = go->AddComponent<SphereCollider>();
-            s->isTrigger = trigger;
+            s->SetIsTrigger(trigger);
             return s;
         };
         Record(make("a", {0, 0, 0}, c.aBody, c.aKinematic, c.aTrigger));
@@ -234,7 +234,7 @@ TEST_F(ContactEvents, CollidersOnAChildOfTheBodyReportToTheBodyObjectToo) {
     body->useGravity = false;
     GameObject* child = GameObject::Create("model", &unit->transform());
     auto* sphere = child->AddComponent<SphereCollider>();
-    sphere->radius = 0.25f;
+    sphere->SetRadius(0.25f);
     EXPECT_EQ(sphere->attachedRigidbody(), body);
     Record(sphere);
     unit->AddComponent<Recorder>()->log = &log;
@@ -251,7 +251,7 @@ TEST_F(ContactEvents, GravityDropsABodyOntoABoxWhereItRests) {
     GameObject* ball = GameObject::Create("ball");
     ball->transform().SetPosition({0, 2, 0});
     auto* body = ball->AddComponent<Rigidbody>();
-    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
     for (int i = 0; i < 150; ++i) Physics::Simulate(0.02f);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(body->velocity().y, 0.0f, 0.2f);

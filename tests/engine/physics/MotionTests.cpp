@@ -164,7 +164,7 @@ std::vector<std::string> RunArena(bool reverseCreation) {
         go->transform().SetPosition(specs[i].pos);
         auto* body = go->AddComponent<Rigidbody>();
         body->useGravity = false;
-        go->AddComponent<SphereCollider>()->radius = 0.25f;
+        go->AddComponent<SphereCollider>()->SetRadius(0.25f);
         auto* w = go->AddComponent<Walker>();
         w->heading = specs[i].heading;
         w->log = &log;

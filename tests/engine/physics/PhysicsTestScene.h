@@ -64,7 +64,7 @@ protected:
         go->transform().SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
         go->transform().SetLocalScale(scale);
         auto* box = go->AddComponent<BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return box;
     }
 
@@ -76,7 +76,7 @@ protected:
         body->useGravity = false;
         body->constraints = RigidbodyConstraints::FreezeRotation;
         auto* sphere = go->AddComponent<SphereCollider>();
-        sphere->radius = radius;
+        sphere->SetRadius(radius);
         return sphere;
     }
 

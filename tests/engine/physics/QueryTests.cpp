@@ -25,7 +25,7 @@ std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
 TEST_F(Queries, LayerMaskAndTriggerRulesDecideWhatARayHits) {
     // Along +x: a trigger at 2, an "Ignore Raycast" box at 4, a "Tapable" box at 6, a "Tile" at 8.
     BoxCollider* trigger = Box("trigger", {2, 0, 0});
-    trigger->isTrigger = true;
+    trigger->SetIsTrigger(true);
     Box("ignored", {4, 0, 0})->gameObject().SetLayer(2);
     Box("tapable", {6, 0, 0})->gameObject().SetLayer(9);
     Box("tile", {8, 0, 0})->gameObject().SetLayer(8);

@@ -87,7 +87,7 @@ TEST(RuntimeTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     // game's units it is a dynamic body moved by code.
     auto* probeObject = GameObject::Create("probe");
     probeObject->AddComponent<PhaseProbe>();
-    probeObject->AddComponent<SphereCollider>()->radius = 0.5f;
+    probeObject->AddComponent<SphereCollider>()->SetRadius(0.5f);
     auto* body = probeObject->AddComponent<Rigidbody>();
     body->useGravity = false;
     // An animation event at the start of a clip entered in frame 2.
@@ -101,7 +101,7 @@ TEST(RuntimeTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     animator->runtimeAnimatorController = controller;
 
     auto* ground = GameObject::Create("ground");
-    ground->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    ground->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
     ground->transform().SetPosition({0, -0.9f, 0});
 
     runtime.Frame();

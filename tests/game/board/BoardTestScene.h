@@ -63,7 +63,7 @@ protected:
 
         Engine::GameObject* volume = Engine::GameObject::Create(name + " volume", &go->transform());
         auto* trigger = volume->AddComponent<Engine::BoxCollider>();
-        trigger->isTrigger = true;
+        trigger->SetIsTrigger(true);
         tile->tileCollider = volume->AddComponent<Gameplay::Tiles::TileCollider>();
 
         tile->objectContainer =

@@ -34,7 +34,7 @@ protected:
         go->transform().SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
         go->transform().SetLocalScale(scale);
         auto* box = go->AddComponent<Engine::BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return box;
     }
 };
@@ -50,7 +50,7 @@ TEST_F(ContactNormalTest, AxisAlignedBoxFacesAndCorners) {
     // A 2 x 1 x 2 box away from the origin: the faces lie at local x, z = +-1 and y = +-0.5.
     const Vector3 centre(3.0f, 0.0f, -1.0f);
     Engine::BoxCollider* box = Box(centre, Vector3(2.0f, 1.0f, 2.0f));
-    box->center = Vector3(5.0f, 5.0f, 5.0f);  // not used by the normal
+    box->SetCenter(Vector3(5.0f, 5.0f, 5.0f));  // not used by the normal
 
     struct Case {
         const char* name;
@@ -135,7 +135,7 @@ TEST_F(ContactNormalTest, SpherePointsFromItsOriginTowardsThePoint) {
     go->transform().SetPosition(Vector3(1.0f, 0.0f, 0.0f));
     go->transform().SetLocalScale(Vector3(2.0f, 2.0f, 2.0f));
     auto* sphere = go->AddComponent<Engine::SphereCollider>();
-    sphere->center = Vector3(0.0f, 3.0f, 0.0f);  // not used
+    sphere->SetCenter(Vector3(0.0f, 3.0f, 0.0f));  // not used
     ExpectVectorNear(ColliderExtensions::NormalAtPoint(*sphere, Vector3::forward,
                                                        Vector3(1.0f, 0.0f, 2.0f), kNone),
                      Vector3(0, 0, 1), "straight ahead");

@@ -42,7 +42,7 @@ protected:
         unit->unitType = type;
         unit->owner = owner;
         unit->sphereCollider = go->AddComponent<Engine::SphereCollider>();
-        unit->sphereCollider->radius = 0.25f;
+        unit->sphereCollider->SetRadius(0.25f);
         Engine::GameObject* model = Engine::GameObject::Create("model", &go->transform());
         unit->unitModelTransform = &model->transform();
         unit->renderers.emplace_back(model->AddComponent<Engine::MeshRenderer>("Farmer"));
@@ -416,7 +416,7 @@ protected:
         Engine::GameObject* go = Engine::GameObject::Create(target.name() + " trigger");
         go->transform().SetPosition(position);
         auto* box = go->AddComponent<Engine::BoxCollider>();
-        box->isTrigger = true;
+        box->SetIsTrigger(true);
         go->AddComponent<Utils::SceneObjectRef>()->RefObject = &target;
         return box;
     }

@@ -87,7 +87,7 @@ protected:
         for (BoxCollider* box : root->GetComponentsInChildren<BoxCollider>()) {
             if (box->gameObject().layer() != Content::Layers::Border) continue;
             Vector3 c = box->transform().position();
-            Vector3 h = box->size * 0.5f;
+            Vector3 h = box->size() * 0.5f;
             if (std::abs(p.x - c.x) < h.x && std::abs(p.z - c.z) < h.z && std::abs(p.y - c.y) < h.y)
                 ++n;
         }
@@ -153,7 +153,7 @@ TEST_F(LevelBuilderTest, BordersCloseTheEdgesAndTheHolesButNoTile) {
     }
     for (BoxCollider* box : root->GetComponentsInChildren<BoxCollider>()) {
         if (box->gameObject().layer() != Content::Layers::Border) continue;
-        EXPECT_FALSE(box->isTrigger);
+        EXPECT_FALSE(box->isTrigger());
         EXPECT_EQ(box->attachedRigidbody(), nullptr);
     }
 }
@@ -167,21 +167,21 @@ TEST_F(LevelBuilderTest, TilesCarryTheCollidersTheUnitsAndTheInputExpect) {
         SCOPED_TRACE(tile->gameObject().name());
         auto* box = tile->boxCollider.Get();
         ASSERT_NE(box, nullptr);
-        EXPECT_FALSE(box->isTrigger);
+        EXPECT_FALSE(box->isTrigger());
         EXPECT_EQ(box->attachedRigidbody(), nullptr);
         EXPECT_EQ(box->gameObject().layer(), tileLayer);
         auto* ref = box->gameObject().GetComponent<Utils::SceneObjectRef>();
         ASSERT_NE(ref, nullptr);
         EXPECT_EQ(ref->RefObject.Get(), &tile->gameObject());
         // The contact normals read the box from its own transform: it must sit on the tile.
-        EXPECT_EQ(box->center, Vector3::zero);
+        EXPECT_EQ(box->center(), Vector3::zero);
         EXPECT_EQ(box->transform().position(), tile->transform().position());
 
         auto* volume = tile->tileCollider.Get();
         ASSERT_NE(volume, nullptr);
         auto* volumeBox = volume->gameObject().GetComponent<BoxCollider>();
         ASSERT_NE(volumeBox, nullptr);
-        EXPECT_TRUE(volumeBox->isTrigger);
+        EXPECT_TRUE(volumeBox->isTrigger());
         EXPECT_NE(volumeBox, box);
 
         int tapables = 0;
@@ -258,7 +258,7 @@ TEST_F(LevelBuilderTest, UnitsAreMovedByCodeAndTappable) {
         ASSERT_NE(body, nullptr);
         EXPECT_FALSE(body->useGravity);
         EXPECT_NE(unit->sphereCollider.Get(), nullptr);
-        EXPECT_FLOAT_EQ(unit->sphereCollider->radius, 0.25f);
+        EXPECT_FLOAT_EQ(unit->sphereCollider->radius(), 0.25f);
         EXPECT_EQ(unit->speed, Vector3(2.0f, 0.0f, 2.5f));
         bool tappable = false;
         for (auto* ref : unit->gameObject().GetComponentsInChildren<Utils::SceneObjectRef>())

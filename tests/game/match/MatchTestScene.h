@@ -70,7 +70,7 @@ protected:
         unit->unitType = type;
         unit->owner = owner;
         unit->sphereCollider = go->AddComponent<Engine::SphereCollider>();
-        unit->sphereCollider->radius = 0.25f;
+        unit->sphereCollider->SetRadius(0.25f);
         if (type == UnitType::Farmer) {
             auto* stack = go->AddComponent<Gameplay::Units::ResourceCollector>();
             stack->resourceContainer =
