@@ -19,6 +19,10 @@ struct Aabb {
         return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
                min.z <= o.max.z && max.z >= o.min.z;
     }
+    bool Contains(const Aabb& o) const {
+        return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && max.x >= o.max.x &&
+               max.y >= o.max.y && max.z >= o.max.z;
+    }
     Aabb Expanded(float margin) const {
         return {min - Vector3(margin, margin, margin), max + Vector3(margin, margin, margin)};
     }

@@ -341,6 +341,7 @@ void World::Reset() {
     _events.clear();
     _pendingExits.clear();
     _staticGrid.Clear();
+    ++_staticVersion;
     _movers.Clear();
     _staticDirty = _dynamicDirty = _moversDirty = true;
     _bodiesSorted = true;
@@ -410,9 +411,10 @@ inline bool World::Unchanged(const Proxy& p) const {
 void World::RefreshChanged() {
     const std::uint64_t attached = GameObject::attachCount();
     if (!_listensRead || attached != _listensReadAt) {
-        // A component was added somewhere: any proxy's listens may have grown.
-        for (std::size_t i = 0; i < _proxies.size(); ++i)
-            if (_proxies[i].alive) Queue(static_cast<int>(i));
+        // A component was added somewhere: any proxy's listens may have grown. Every other
+        // value a proxy copies has its own signal.
+        for (Proxy& p : _proxies)
+            if (p.alive) p.listens = ListensOf(p);
         _listensRead = true;
         _listensReadAt = attached;
     }
@@ -467,6 +469,7 @@ void World::RebuildStaticGrid() {
     }
     if (!_gridItems.empty()) _staticGrid.SetCellSize(CellSizeFor(extent, _gridItems.size()));
     _staticGrid.Build(_gridItems);
+    ++_staticVersion;
     _staticDirty = false;
 }
 
@@ -677,6 +680,25 @@ void World::GatherMovers() {
     _moverOffset = contactOffset;
 }
 
+template <class Fn>
+void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
+    StaticNeighbours& n = _neighbours[static_cast<std::size_t>(mover.proxy)];
+    const std::vector<SpatialGrid::Item>& items = _staticGrid.items();
+    if (n.version != _staticVersion || !n.region.Contains(mover.box)) {
+        // Room for a few steps of motion before the grid is asked again.
+        n.region = mover.box.Expanded(0.5f * MaxExtent(mover.box));
+        n.version = _staticVersion;
+        n.items.clear();
+        _staticGrid.Query(n.region, [&n, &items](const SpatialGrid::Item& item) {
+            n.items.push_back(static_cast<int>(&item - items.data()));
+        });
+    }
+    for (int index : n.items) {
+        const SpatialGrid::Item& item = items[static_cast<std::size_t>(index)];
+        if (item.box.Overlaps(mover.box)) fn(item);
+    }
+}
+
 void World::Detect() {
     _found.clear();
     if (_moversDirty || _moverOffset != contactOffset) {
@@ -686,12 +708,13 @@ void World::Detect() {
         _movers.Rebuild();
     }
     const std::vector<Mover>& movers = _movers.items();
+    if (_neighbours.size() < _proxies.size()) _neighbours.resize(_proxies.size());
 
     // The movers are visited in space order, reading the grids' items (memory in space order);
     // the pairs are put in key order afterwards.
     for (const Mover& self : movers) {
         _candidates.clear();
-        _staticGrid.Query(self.box, [this](const SpatialGrid::Item& item) {
+        StaticNeighboursOf(self, [this](const SpatialGrid::Item& item) {
             _candidates.push_back({item.key, &item, nullptr});
         });
         const std::uint64_t selfId = self.id;

@@ -176,6 +176,15 @@ private:
 
     SpatialGrid _staticGrid;
     std::vector<SpatialGrid::Item> _gridItems;
+    std::uint64_t _staticVersion = 1;  // advances with every build of the static grid
+    // A moving collider's static neighbours: the grid's items overlapping a region around it,
+    // taken from the grid once and filtered every step while its box stays in the region.
+    struct StaticNeighbours {
+        Aabb region;
+        std::uint64_t version = 0;  // _staticVersion of the items
+        std::vector<int> items;     // into _staticGrid.items()
+    };
+    std::vector<StaticNeighbours> _neighbours;  // by proxy
     // The moving colliders in the grid's space order of the last step: detection reads their
     // proxies in that order and sorts them again, which costs little as few change cells in a
     // step.
@@ -256,6 +265,9 @@ private:
     SpatialGrid::Item ItemOf(const Proxy& p, int id) const;
     Mover MoverOf(const Proxy& p, int index, int rank) const;
     void GatherMovers();
+    // fn(item) for every static grid item overlapping the mover's box, as a grid query would.
+    template <class Fn>
+    void StaticNeighboursOf(const Mover& mover, Fn&& fn);
     void RefreshMovers();
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
