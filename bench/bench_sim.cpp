@@ -4,9 +4,12 @@
 //   sim level=<n> median=<x> worst=<y> ...
 // The matches are shared among one worker process per core the program may run on (the engine
 // is one per process), so `taskset -c N bench_sim` measures them one after another on core N.
+// On a busy machine the wall clock counts the neighbours' turns on the core too; the speeds by
+// the worker's CPU time are printed beside them.
 //   bench_sim [--seeds N] [--jobs N] [--max-seconds S]
 #include <sched.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +42,7 @@ struct Record {
     int seed = 0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     char result[12] = {};
     bool ok = false;
 };
@@ -90,6 +94,12 @@ std::vector<int> ShippedLevels() {
     return levels;
 }
 
+double CpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 Record Play(int level, int seed, double maxSeconds) {
     Sim::SimOptions options;
     options.level = level;
@@ -102,7 +112,9 @@ Record Play(int level, int seed, double maxSeconds) {
     Record record;
     record.level = level;
     record.seed = seed;
+    const double cpuStart = CpuSeconds();
     const auto result = Sim::RunMatch(options, out, err);
+    record.cpuSeconds = CpuSeconds() - cpuStart;
     if (!result) {
         std::fprintf(stderr, "bench_sim: level %d seed %d: %s", level, seed, err.str().c_str());
         return record;
@@ -169,6 +181,10 @@ double Speed(const Record& r) {
     return r.wallSeconds > 0.0 ? r.gameSeconds / r.wallSeconds : 0.0;
 }
 
+double CpuSpeed(const Record& r) {
+    return r.cpuSeconds > 0.0 ? r.gameSeconds / r.cpuSeconds : 0.0;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -176,20 +192,24 @@ double Median(std::vector<double> values) {
 }
 
 void PrintLine(const std::string& level, const std::vector<Record>& records) {
-    std::vector<double> speeds;
+    std::vector<double> speeds, cpuSpeeds;
     const Record* worst = &records.front();
-    double game = 0.0, wall = 0.0;
+    double game = 0.0, wall = 0.0, worstCpu = CpuSpeed(records.front());
     for (const Record& r : records) {
         speeds.push_back(Speed(r));
+        cpuSpeeds.push_back(CpuSpeed(r));
         if (Speed(r) < Speed(*worst)) worst = &r;
+        worstCpu = std::min(worstCpu, CpuSpeed(r));
         game += r.gameSeconds;
         wall += r.wallSeconds;
     }
     std::printf(
-        "sim level=%s median=%.0f worst=%.0f (%zu matches, worst: level %d seed %d, %s after "
-        "%.1f game s in %.3f wall s; %.0f game s in %.2f wall s in all)\n",
-        level.c_str(), Median(speeds), Speed(*worst), records.size(), worst->level, worst->seed,
-        worst->result, worst->gameSeconds, worst->wallSeconds, game, wall);
+        "sim level=%s median=%.0f worst=%.0f cpu-median=%.0f cpu-worst=%.0f (%zu matches, worst: "
+        "level %d seed %d, %s after %.1f game s in %.3f wall s; %.0f game s in %.2f wall s in "
+        "all)\n",
+        level.c_str(), Median(speeds), Speed(*worst), Median(cpuSpeeds), worstCpu, records.size(),
+        worst->level, worst->seed, worst->result, worst->gameSeconds, worst->wallSeconds, game,
+        wall);
 }
 
 }  // namespace
