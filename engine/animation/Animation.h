@@ -9,6 +9,8 @@ namespace Engine {
 class Animation {
 public:
     static void Step();
+    // Called by an animator before it runs others' code (event handlers, track setters).
+    static void BeforeCallbacks();
 };
 
 }  // namespace Engine

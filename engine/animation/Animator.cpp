@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/animation/AnimatedProperties.h"
+#include "engine/animation/Animation.h"
 #include "engine/animation/IAnimationEventHandler.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -303,8 +304,9 @@ void Animator::Advance(float deltaTime) {
 
 bool Animator::AdvancePlayhead(double deltaTime) {
     if (!Bind()) return false;
-    // Handlers may replace the controller; the clip being played must outlive them.
-    const std::shared_ptr<const AnimatorController> controller = _bound;
+    // A handler that replaces the bound controller also ends this advance (FireEvents returns
+    // false); the clips stay alive while handlers run (see FireEvents).
+    const AnimatorController* controller = _bound.get();
     double remaining = std::max(0.0, deltaTime);
 
     for (int segment = 0; segment < kMaxSegmentsPerAdvance; ++segment) {
@@ -347,7 +349,10 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to) {
     const auto& events = clip.events;
     if (events.empty()) return true;
 
-    const Ref<Animator> self(this);
+    // Taken when the first event is due: handlers may destroy this animator or replace its
+    // controller, and the clip being played must outlive them.
+    Ref<Animator> self;
+    std::shared_ptr<const AnimatorController> keep;
     const std::uint64_t generation = _generation;
     const bool wasActive = isActiveAndEnabled();
     auto interrupted = [&] {
@@ -367,6 +372,11 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to) {
             if (next == events.size() || t < events[next].time) next = i;
         }
         if (next == events.size()) return true;
+        if (!keep) {
+            self = Ref<Animator>(this);
+            keep = _bound;
+            Animation::BeforeCallbacks();
+        }
         lastTime = events[next].time;
         lastIndex = next;
         any = true;
@@ -427,6 +437,7 @@ void Animator::SampleTracks() {
     if (_bound->states[static_cast<std::size_t>(_state)].clip.tracks.empty()) return;
     // A setter's callbacks may replace the controller; the clip must outlive them.
     const std::shared_ptr<const AnimatorController> controller = _bound;
+    Animation::BeforeCallbacks();
     const AnimationClip& clip = controller->states[static_cast<std::size_t>(_state)].clip;
     if (_bindingsStale) BindTracks(clip);
 

@@ -242,6 +242,28 @@ TEST_F(AnimatorTest, HandlerThatDestroysItsObjectStopsItsAnimatorButNotOthers) {
     Frames(2);  // the dead animator left the step
 }
 
+// The handler frees the later animator's memory at once, as a scene load from a handler does.
+TEST_F(AnimatorTest, HandlerThatDestroysALaterAnimatorKeepsItFromAdvancingThatFrame) {
+    MakeAnimator(ClipController({{0.25f, "Kill", 0, 0, ""}}), "Killer");
+    EventRecorder* killer = recorder;
+    Animator* victim = MakeAnimator(ClipController({{0.25f, "Victim", 0, 0, ""}}), "Victim");
+    int victimEvents = 0;
+    recorder->reaction = [&victimEvents](EventRecorder&, const AnimationEvent&) { ++victimEvents; };
+    GameObject* victimObject = &victim->gameObject();
+    killer->reaction = [victimObject](EventRecorder&, const AnimationEvent&) {
+        DestroyImmediate(victimObject);
+        ObjectRegistry::Instance().Sweep();
+    };
+    Animator* bystander = MakeAnimator(ClipController({{0.25f, "Fine", 0, 0, ""}}), "Bystander");
+
+    Frames(2);
+    ASSERT_EQ(killer->received.size(), 1u);
+    ASSERT_EQ(recorder->received.size(), 1u);  // the animator after the victim still advances
+    EXPECT_EQ(recorder->received[0].functionName, "Fine");
+    EXPECT_TRUE(bystander->IsAlive());
+    EXPECT_EQ(victimEvents, 0);
+}
+
 TEST_F(AnimatorTest, HandlerThatDeactivatesItsObjectStopsTheClipThere) {
     Animator* animator =
         MakeAnimator(ClipController({{0.25f, "Hide", 0, 0, ""}, {0.5f, "Later", 0, 0, ""}}));
