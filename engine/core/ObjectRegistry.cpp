@@ -96,7 +96,9 @@ void ObjectRegistry::SetScene(GameObject& root, Scene* scene) {
     for (Transform* child : root._transform->children()) SetScene(child->gameObject(), scene);
 }
 
-void ObjectRegistry::BeginConstruction() { ++_constructionDepth; }
+void ObjectRegistry::BeginConstruction() {
+    ++_constructionDepth;
+}
 
 void ObjectRegistry::EndConstruction() {
     if (--_constructionDepth > 0) return;
@@ -196,8 +198,9 @@ void ObjectRegistry::DestroyNow(Object& object) {
         DestroyGameObjectNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c) == &c->gameObject().transform()) {
-            Debug::LogError("Destroying the Transform component is not permitted; destroy the "
-                            "GameObject instead");
+            Debug::LogError(
+                "Destroying the Transform component is not permitted; destroy the "
+                "GameObject instead");
             return;
         }
         DestroyComponentNow(*c);
@@ -227,7 +230,10 @@ void ObjectRegistry::DestroyGameObjectNow(GameObject& object) {
     for (auto& ref : refs) {
         GameObject* go = ref.Get();
         if (!go) continue;
-        for (auto& c : go->_components) c->MarkDestroyed();
+        for (auto& c : go->_components) {
+            _deadCallbacks |= c->_callbacks;
+            c->MarkDestroyed();
+        }
         go->MarkDestroyed();
     }
     if (Transform* parent = object._transform->parent()) {
@@ -241,8 +247,10 @@ void ObjectRegistry::DestroyComponentNow(Component& component) {
     Deactivate(component);
     if (component.IsAlive() && component._awoken)
         Invoke(component, [](Component& x) { x.OnDestroy(); });
+    _deadCallbacks |= component._callbacks;
     component.MarkDestroyed();
     ++component.gameObject()._componentsVersion;
+    _lostComponents.push_back(&component.gameObject());
     _needsSweep = true;
 }
 
@@ -250,23 +258,34 @@ void ObjectRegistry::Sweep() {
     if (!_needsSweep) return;
     _needsSweep = false;
     auto dead = [](Component* c) { return !c->IsAlive(); };
-    for (auto* list : {&_components, &_updaters, &_fixedUpdaters, &_lateUpdaters})
-        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    _pendingStarts.erase(std::remove_if(_pendingStarts.begin(), _pendingStarts.end(), dead),
-                         _pendingStarts.end());
-    for (auto& o : _objects) {
+    auto sweep = [&dead](std::vector<Component*>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    };
+    // A list holds only components with its callback; without a dead one it is left alone.
+    sweep(_components);
+    if (_deadCallbacks & kHasUpdate) sweep(_updaters);
+    if (_deadCallbacks & kHasFixedUpdate) sweep(_fixedUpdaters);
+    if (_deadCallbacks & kHasLateUpdate) sweep(_lateUpdaters);
+    sweep(_pendingStarts);
+    _deadCallbacks = 0;
+    // Only an object that lost a component on its own, and lives on, keeps dead components.
+    std::vector<GameObject*> lost = std::move(_lostComponents);
+    _lostComponents.clear();
+    for (GameObject* o : lost) {
         if (!o->IsAlive()) continue;
         auto& comps = o->_components;
-        auto end = std::remove_if(comps.begin(), comps.end(),
-                                  [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+        auto end =
+            std::remove_if(comps.begin(), comps.end(),
+                           [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
         if (end == comps.end()) continue;
         comps.erase(end, comps.end());
         o->_componentCallbacks = 0;
         for (const auto& c : comps) o->_componentCallbacks |= c->callbackFlags();
     }
-    _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
-                   _objects.end());
+    _objects.erase(
+        std::remove_if(_objects.begin(), _objects.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
+        _objects.end());
 }
 
 void ObjectRegistry::DestroyScene(const Scene* scene) {

@@ -87,6 +87,10 @@ private:
     int _constructionDepth = 0;
     std::uint64_t _nextOrder = 1;
     bool _needsSweep = false;
+    // What the next sweep has to look at: the callback lists of the components destroyed since
+    // the last one, and the living objects that lost a component.
+    unsigned _deadCallbacks = 0;
+    std::vector<GameObject*> _lostComponents;
 };
 
 template <class Fn>
@@ -96,7 +100,8 @@ void ObjectRegistry::Invoke(Component& component, Fn&& fn) noexcept {
     } catch (const MissingReferenceException& e) {
         Debug::LogError(fmt::format("MissingReferenceException: {}", e.what()));
     } catch (const std::exception& e) {
-        Debug::LogError(fmt::format("Exception in {}: {}", component.gameObject().name(), e.what()));
+        Debug::LogError(
+            fmt::format("Exception in {}: {}", component.gameObject().name(), e.what()));
     } catch (...) {
         Debug::LogError(fmt::format("Unknown exception in {}", component.gameObject().name()));
     }

@@ -690,13 +690,11 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
         n.version = _staticVersion;
         n.items.clear();
         _staticGrid.Query(n.region, [&n, &items](const SpatialGrid::Item& item) {
-            n.items.push_back(static_cast<int>(&item - items.data()));
+            n.items.push_back({item.box, static_cast<int>(&item - items.data())});
         });
     }
-    for (int index : n.items) {
-        const SpatialGrid::Item& item = items[static_cast<std::size_t>(index)];
-        if (item.box.Overlaps(mover.box)) fn(item);
-    }
+    for (const StaticNeighbours::Entry& entry : n.items)
+        if (entry.box.Overlaps(mover.box)) fn(items[static_cast<std::size_t>(entry.index)]);
 }
 
 void World::Detect() {

@@ -180,9 +180,13 @@ private:
     // A moving collider's static neighbours: the grid's items overlapping a region around it,
     // taken from the grid once and filtered every step while its box stays in the region.
     struct StaticNeighbours {
+        struct Entry {
+            Aabb box;   // the item's, beside its index: the filter reads one small array
+            int index;  // into _staticGrid.items()
+        };
         Aabb region;
         std::uint64_t version = 0;  // _staticVersion of the items
-        std::vector<int> items;     // into _staticGrid.items()
+        std::vector<Entry> items;
     };
     std::vector<StaticNeighbours> _neighbours;  // by proxy
     // The moving colliders in the grid's space order of the last step: detection reads their
