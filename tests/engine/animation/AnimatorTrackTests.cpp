@@ -208,6 +208,20 @@ TEST_F(AnimatorTrackTest, TrackThatHidesTheAnimatorsOwnObjectStopsThere) {
     EXPECT_FLOAT_EQ(animator->GetCurrentNormalizedTime(), 0.0f);
 }
 
+TEST_F(AnimatorTrackTest, AnAnimatorHiddenByAnEarlierOnesTrackDoesNotAdvanceThatFrame) {
+    AnimationClip hide{"Hide", 1.0f};
+    hide.AddTrack("Panel", "GameObject.active").Key(0.0f, 0.0f, I::Constant);
+    Make(OneClip(hide));
+    AnimationClip ping{"Ping", 1.0f};
+    ping.AddEvent(0.0f, "Ping");
+    auto* later = panel->AddComponent<Animator>();  // after the root's one in the frame's order
+    later->runtimeAnimatorController = OneClip(ping);
+    auto* heard = panel->AddComponent<Counter>();
+    Frames(2);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(heard->names.empty());
+}
+
 TEST_F(AnimatorTrackTest, CopiedObjectAnimatesItsOwnChildren) {
     Animator* animator = Make(OneClip(ShowClip()));
     animator->Advance(0.5f);
