@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,76 @@ TEST_F(ContactEvents, ALayerThatMeetsNothingComesBackWhenTheMatrixChanges) {
     ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down, hit));
     EXPECT_EQ(hit.collider, tile);
     Physics::IgnoreLayerCollision(9, 10, false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
+}
+
+// A step looks only at the colliders that changed; every way of bringing a still box to a unit
+// must reach it: its own transform, a parent's, a new parent, a disable-move-enable.
+TEST_F(ContactEvents, AStillBoxBroughtToAUnitInAnyWayTouchesItNextStep) {
+    const struct {
+        const char* how;
+        std::function<void(BoxCollider&, GameObject& holder)> bring;
+    } cases[] = {
+        {"moved",
+         [](BoxCollider& b, GameObject&) {
+             b.transform().SetPosition({0, 0, 0});
+         }},
+        {"parent moved",
+         [](BoxCollider& b, GameObject& holder) {
+             b.transform().SetParent(&holder.transform());
+             Physics::Simulate(0.02f);  // re-parented in place: still apart
+             holder.transform().SetPosition({0, 0, -5});
+         }},
+        {"re-parented",
+         [](BoxCollider& b, GameObject& holder) {
+             holder.transform().SetPosition({0, 0, -5});
+             b.transform().SetParent(&holder.transform(), false);
+         }},
+        {"re-enabled",
+         [](BoxCollider& b, GameObject&) {
+             b.SetEnabled(false);
+             b.transform().SetPosition({0, 0, 0});
+             Physics::Simulate(0.02f);
+             b.SetEnabled(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        BoxCollider* tile = Box("tile", {0, 0, 5});
+        GameObject* holder = GameObject::Create("holder");
+        holder->transform().SetPosition({0, 0, 0});
+        SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+        Record(unit);
+        Physics::Simulate(0.02f);
+        EXPECT_EQ(TakeLog(), Log{});
+        c.bring(*tile, *holder);
+        Physics::Simulate(0.02f);
+        EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
+        ObjectRegistry::Instance().DestroyAll();
+        Physics::ResetAll();
+        TakeLog();
+    }
+}
+
+// Colliders forgotten by a reset keep their transforms' watch; moving those is harmless, and a
+// collider registered afterwards on the same transform is followed again.
+TEST_F(ContactEvents, AfterAResetMovedCollidersAreFollowedOnceRegisteredAgain) {
+    BoxCollider* tile = Box("tile", {0, 0, 5});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Physics::Simulate(0.02f);
+    Physics::ResetWorld();
+    tile->transform().SetPosition({0, 0, 4});
+    Physics::Simulate(0.02f);
+    Component* again[] = {unit->gameObject().GetComponent<Rigidbody>(), unit, tile};
+    for (Component* c : again) {
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+    }
+    Record(unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+    tile->transform().SetPosition({0, 0, 0});
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
 }
