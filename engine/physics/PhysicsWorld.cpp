@@ -707,6 +707,12 @@ void World::Detect() {
     }
     const std::vector<Mover>& movers = _movers.items();
     if (_neighbours.size() < _proxies.size()) _neighbours.resize(_proxies.size());
+    // Ignoring is kept on both sides alike: the mover's own list tells, and stays in the cache
+    // for all its candidates.
+    auto ignores = [this](const Mover& self, std::uint64_t otherId) {
+        const auto& list = _proxies[self.proxy].collider->_ignored;
+        return std::binary_search(list.begin(), list.end(), otherId);
+    };
 
     // The movers are visited in space order, reading the grids' items (memory in space order);
     // the pairs are put in key order afterwards.
@@ -741,9 +747,7 @@ void World::Detect() {
                 otherIgnores = b.hasIgnores, otherLayer = b.layer;
             }
             if (!LayersPair(self.layer, otherLayer)) continue;
-            if (self.hasIgnores && otherIgnores &&
-                !PairAllowed(_proxies[self.proxy], _proxies[other]))
-                continue;
+            if (self.hasIgnores && otherIgnores && ignores(self, candidate.key)) continue;
             bool trigger = self.trigger || otherTrigger;
             if (!trigger && !self.movable && !otherMovable) continue;
             ContactResult r;
