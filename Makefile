@@ -9,7 +9,7 @@ SEEDS     ?= 50
 FUZZ      ?= build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build play sim test test-debug test-sanitize sweep fuzz bench format clean
+.PHONY: all deps configure build play sim test test-debug test-sanitize sweep fuzz balance bench format clean
 
 all: build
 
@@ -61,6 +61,15 @@ $(FUZZ)/CMakeCache.txt: | deps
 fuzz: deps $(FUZZ)/CMakeCache.txt
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	bash scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# Every level x seeds 1..BALANCE_SEEDS x each autopilot on the Release build, BALANCE_JOBS
+# matches at a time; the report (table and chart) goes to BALANCE_OUT.
+BALANCE_SEEDS ?= 100
+BALANCE_JOBS  ?= $(JOBS)
+BALANCE_OUT   ?= build/balance
+balance: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tilekeep-sim tilekeep-balance
+	PARALLEL=$(BALANCE_JOBS) bash scripts/balance.sh $(BUILD) $(BALANCE_SEEDS) $(BALANCE_OUT) $(BALANCE_ARGS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done

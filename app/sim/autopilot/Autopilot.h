@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 #include "game/Gameplay/Buildings/BuildingType.h"
 
 namespace Gameplay::Controllers {
@@ -13,11 +16,15 @@ class GameController;
 namespace Gameplay::Tiles {
 class Tile;
 }
+namespace Gameplay::Units {
+class Unit;
+}
 
 namespace Sim {
 
-// Who plays the human player when nobody does: `None` leaves it idle.
-enum class AutopilotMode { None, Builder };
+// Who plays the human player when nobody does: `None` leaves it idle, `Builder` only builds,
+// `Player` builds and taps units like a person (a measuring tool of the headless match only).
+enum class AutopilotMode { None, Builder, Player };
 
 std::optional<AutopilotMode> ParseAutopilotMode(std::string_view name);
 std::string_view AutopilotModeName(AutopilotMode mode);
@@ -47,6 +54,44 @@ public:
 
 private:
     float _timePassed = 0.0f;
+};
+
+// Builds as `BuilderAutopilot` does and taps its own units, through the input system's handler,
+// when turning one back sends it toward land it can take or away from a wall it is about to hit.
+// It taps at a person's pace: a unit is tapped `reactionDelay` after the turn became worth it
+// (if it still is), and never sooner than `tapInterval` after the previous tap. It reads only the
+// board and the clock, so a seed gives the same match.
+class PlayerAutopilot final : public BuilderAutopilot {
+public:
+    float reactionDelay = 0.35f;
+    float tapInterval = 0.5f;
+    // Tiles looked at ahead of a unit and how much more the way back must be worth.
+    float lookAhead = 3.0f;
+    float turnMargin = 0.6f;
+
+    void Update() override;
+
+    // What heading `direction` (on the ground plane) from the unit's position is worth to it:
+    // land it can take counts, nearer more; its own land nothing; a wall ahead costs.
+    float HeadingWorth(const Gameplay::Units::Unit& unit, Engine::Vector3 direction) const;
+    // True when turning the unit back is worth a tap.
+    bool WorthTurning(const Gameplay::Units::Unit& unit) const;
+    // The human's unit most worth turning back, or null.
+    Gameplay::Units::Unit* ChooseUnit() const;
+    // Taps the unit as the input system does; false when the board takes no taps.
+    bool Tap(Gameplay::Units::Unit& unit);
+
+private:
+    Gameplay::Tiles::Tile* TileAt(Engine::Vector3 position) const;
+    void IndexTiles() const;
+
+    double _clock = 0.0;
+    double _lastTap = -1.0e9;
+    Engine::Ref<Gameplay::Units::Unit> _pending;
+    double _pendingAt = 0.0;
+    // Tiles by grid cell, relative to the first tile; filled on first use.
+    mutable std::unordered_map<std::int64_t, Engine::Ref<Gameplay::Tiles::Tile>> _tiles;
+    mutable Engine::Vector3 _gridOrigin;
 };
 
 // Adds the autopilot of `mode` to the active scene for `controller`; null for `None`.

@@ -18,7 +18,9 @@
 
 #include "app/sim/autopilot/AdViewer.h"
 #include "app/sim/runner/BoardText.h"
+#include "app/sim/runner/LevelCheck.h"
 #include "app/sim/runner/Names.h"
+#include "app/sim/runner/Outcome.h"
 #include "app/sim/runner/TraceLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
@@ -148,7 +150,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
         ->type_name("SECONDS")
         ->capture_default_str();
     app.add_option("--autopilot", autopilot, "who plays the human player")
-        ->check(CLI::IsMember({"none", "builder"}))
+        ->check(CLI::IsMember({"none", "builder", "player"}))
         ->capture_default_str();
     auto* boardOption =
         app.add_option("--board", board,
@@ -161,6 +163,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
     app.add_flag("--json", options.jsonOnly, "print only the JSON line");
     app.add_flag("--check-invariants", options.checkInvariants,
                  "check the board and the records after every fixed step; stop at a break");
+    app.add_flag("--check-levels", options.checkLevels,
+                 "check every level file against the loader and the rules, one line per "
+                 "problem, and play nothing");
     bool noAds = false;
     app.add_flag("--no-ads", noAds, "play without the ads service (the match plays alike)");
     app.add_flag("--offline", options.offline,
@@ -244,10 +249,12 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
         // The lost popover while a second chance is open: the shell has pressed watch-an-ad.
         using LostPopover = GameGUI::Popovers::GUILostPopover;
         Engine::Ref<LostPopover> secondChance;
+        Outcome outcome;
         Engine::ScopedSubscription subscription =
             controller->matchEvent.Subscribe([&](const MatchEvent& event) {
                 if (trace.is_open())
                     trace << TraceLine(event, gameSeconds(), realSeconds()) << '\n';
+                outcome.Observe(event);
                 if (event.kind != MatchEventKind::End || !ending.empty()) return;
                 auto* gui = controller->guiController.Get();
                 if (event.detail == "loss" && options.secondChance &&
@@ -330,6 +337,7 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
 
         result.invariantBreak = invariantBreak;
         result.result = ending.empty() ? "timeout" : ending;
+        if (result.result == "loss") result.decidedBy = outcome.DecidedBy();
         result.gameSeconds = gameSeconds();
         result.realSeconds = realSeconds();
         result.frames = frames;
@@ -359,6 +367,7 @@ std::string ResultJson(const SimResult& result) {
     json["real_seconds"] = RoundSeconds(result.realSeconds);
     json["wall_seconds"] = RoundSeconds(result.wallSeconds);
     json["frames"] = result.frames;
+    if (!result.decidedBy.empty()) json["decided_by"] = result.decidedBy;
     Json players = Json::object();
     for (const PlayerSummary& s : result.players) {
         Json p;
@@ -383,6 +392,7 @@ std::string ResultJson(const SimResult& result) {
 int SimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     SimOptions options;
     if (auto code = ParseOptions(argc, argv, options, out, err)) return *code;
+    if (options.checkLevels) return CheckLevels(out) == 0 ? 0 : 1;
     const auto result = RunMatch(options, out, err);
     if (!result) return 1;
     if (!result->invariantBreak.empty()) {

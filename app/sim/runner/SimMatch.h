@@ -25,6 +25,7 @@ struct SimOptions {
     // When the human falls, press the lost popover's watch-an-ad button once: a watched
     // rewarded ad brings the human back and the match goes on.
     bool secondChance = false;
+    bool checkLevels = false;  // check the level files instead of playing
 };
 
 // Reads the command line into `options`. Returns an exit code when the program should stop
@@ -49,6 +50,7 @@ struct SimResult {
     int selfPromotionsClosed = 0;
     // "none", "watched" (the human came back) or "refused" (no ad, or closed early).
     std::string secondChance = "none";
+    std::string decidedBy;  // a loss: who took the human's castle, and with what ("Red warrior")
 };
 
 // Plays one match of "Main Scene" on a virtual clock at 60 frames per second until it ends or
