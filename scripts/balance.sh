@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays every level of assets/levels with seeds 1..SEEDS and each autopilot (none, builder,
-# player) on the given build, PARALLEL matches at a time, and writes the balance report
+# player; AUTOPILOTS names fewer) on the given build, PARALLEL matches at a time, and writes the balance report
 # (balance.md with the chart winrate.svg) to OUT_DIR. Extra arguments go to every match (CI
 # passes --check-invariants). Fails if a match crashes or breaks an invariant; with
 # BALANCE_ENFORCE=1 also if a balance target is missed.
@@ -19,6 +19,7 @@ shift 3
 SIM="$BUILD_DIR/app/sim/tilekeep-sim"
 REPORT="$BUILD_DIR/app/sim/tilekeep-balance"
 PARALLEL=${PARALLEL:-$(nproc)}
+AUTOPILOTS=${AUTOPILOTS:-none builder player}
 for tool in "$SIM" "$REPORT"; do
   if [ ! -x "$tool" ]; then
     echo "balance: $tool is missing; build the tilekeep-sim and tilekeep-balance targets" >&2
@@ -63,7 +64,7 @@ run_one() {
 }
 export -f run_one
 
-for autopilot in none builder player; do
+for autopilot in $AUTOPILOTS; do
   for level in "${levels[@]}"; do
     for seed in $(seq 1 "$SEEDS"); do
       echo "$autopilot $level $seed"

@@ -17,6 +17,9 @@
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/TilesContainer.h"
 #include "game/Gameplay/Units/Unit.h"
+#include "game/Tutorial/TutorialAnimator.h"
+#include "game/Tutorial/TutorialController.h"
+#include "game/Tutorial/TutorialLevelData.h"
 
 namespace Content {
 
@@ -86,6 +89,22 @@ void PlaceHomeUnit(Gameplay::Units::Unit& unit, const Tile& tile, const Vector3&
 
 }  // namespace
 
+namespace {
+
+// A tutorial level's root carries TutorialLevelData pointing at the controller of its steps.
+void AddTutorial(GameObject& root, const LevelFile::TutorialSteps& steps) {
+    GameObject* object = GameObject::Create("Tutorial", &root.transform());
+    auto* controller = object->AddComponent<Tutorial::TutorialController>();
+    controller->actions = steps.actions;
+    controller->levelCenter = steps.levelCenter;
+    auto* animator = object->AddComponent<Tutorial::TutorialAnimator>();
+    animator->animatorProfile = Animation_Profiles::TutorialAnimatorProfile::Load();
+    controller->tutorialAnimator = animator;
+    root.AddComponent<Tutorial::TutorialLevelData>()->tutorialController = controller;
+}
+
+}  // namespace
+
 GameObject* LevelBuilder::Build(const LevelFile& level, const GameTemplates& templates,
                                 Engine::Transform* parent) {
     GameObject* root = GameObject::Create(level.name.empty() ? "Level" : level.name, parent);
@@ -94,6 +113,7 @@ GameObject* LevelBuilder::Build(const LevelFile& level, const GameTemplates& tem
     data->redBotData = level.redBotData;
     data->purpleBotData = level.purpleBotData;
     data->yellowBotData = level.yellowBotData;
+    if (level.tutorial) AddTutorial(*root, *level.tutorial);
 
     GameObject* tilesObject = GameObject::Create("Tiles", &root->transform());
     tilesObject->AddComponent<Gameplay::TilesContainer>();

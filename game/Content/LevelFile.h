@@ -9,6 +9,7 @@
 #include "game/Data/BotData.h"
 #include "game/Gameplay/Model/Player.h"
 #include "game/Gameplay/Units/UnitType.h"
+#include "game/Tutorial/TutorialAction.h"
 
 namespace Content {
 
@@ -47,8 +48,12 @@ struct LevelFile {
     Data::BotData redBotData;
     Data::BotData purpleBotData;
     Data::BotData yellowBotData;
-    // Carried through untouched for the tutorial; null when the level has none.
-    nlohmann::json tutorial;
+    // A tutorial level's steps and the point its hints aim near; none for other levels.
+    struct TutorialSteps {
+        Engine::Vector3 levelCenter;
+        std::vector<Tutorial::TutorialAction> actions;
+    };
+    std::optional<TutorialSteps> tutorial;
 
     bool IsInside(int column, int row) const {
         return column >= 0 && row >= 0 && column < columns && row < rows;

@@ -116,8 +116,27 @@ public:
         CheckEveryOwnerHasACastle();
         if (auto it = root.find("units"); it != root.end()) ReadUnits(*it);
         if (auto it = root.find("bots"); it != root.end()) ReadBots(*it);
-        if (auto it = root.find("tutorial"); it != root.end()) _level.tutorial = *it;
+        if (auto it = root.find("tutorial"); it != root.end()) ReadTutorial(*it);
         if (_rules == LevelLoader::Rules::Match) CheckSomeoneCanWin();
+    }
+
+    void ReadTutorial(const json& value) {
+        J::Object(value, "/tutorial");
+        J::RefuseUnknownKeys(value, "/tutorial", {"levelCenter", "actions"});
+        LevelFile::TutorialSteps steps;
+        if (const json* center = J::Find(value, "levelCenter"))
+            steps.levelCenter = J::Vector3(*center, "/tutorial/levelCenter");
+        const json& actions = J::Require(value, "/tutorial", "actions");
+        if (!actions.is_array())
+            J::Fail("/tutorial/actions", "expected a list of steps, not " + DescribeType(actions));
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            const std::string path = J::Join("/tutorial/actions", i);
+            const std::string name = J::String(actions[i], path);
+            const auto trigger = Tutorial::ParseActionTrigger(name);
+            if (!trigger) J::Fail(path, fmt::format("unknown step \"{}\"", name));
+            steps.actions.push_back({*trigger});
+        }
+        _level.tutorial = std::move(steps);
     }
 
 private:

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 #include "game/Gameplay/Controllers/IGameControllerEventsHandler.h"
+#include "game/Tutorial/TutorialAction.h"
 
 namespace Data {
 class GameConfig;
@@ -18,15 +22,26 @@ class GameController;
 
 namespace Tutorial {
 
-// The steps of a tutorial level. This issue links it to the match (it becomes the events
-// handler) and keeps its pause flag; the steps come with the tutorial issue.
+class TutorialAnimator;
+
+// The steps of a tutorial level, run on the human player's events: when the player can pay for
+// a farm (or a tower) the match freezes and the hand shows where to build it, until it is built;
+// a final step wins the level once every tile has an owner. Computer players' events and
+// events after the last step change nothing.
 class TutorialController : public Engine::Component,
                            public Gameplay::Controllers::IGameControllerEventsHandler {
 public:
+    using TutorialAction = Tutorial::TutorialAction;
+
+    Engine::Ref<TutorialAnimator> tutorialAnimator;
+    std::vector<TutorialAction> actions;
+    // The hinted tile is the human's empty tile nearest this point.
+    Engine::Vector3 levelCenter;
+
     void Init(Gameplay::Controllers::GameController* gameController,
               std::shared_ptr<const Data::GameConfig> gameConfig,
               GameGUI::GUIController* guiController);
-    void SetPaused(bool isPaused) { _isPaused = isPaused; }
+    void SetPaused(bool isPaused);
     bool IsPaused() const { return _isPaused; }
 
     void TileConquered(Gameplay::Model::Player player, Gameplay::Tiles::Tile& tile) override;
@@ -36,11 +51,27 @@ public:
                          Gameplay::Buildings::BuildingType buildingType) override;
     void GameSpeedChanged() override;
 
+    std::int32_t CurrentActionIndex() const { return _currentActionIndex; }
+    bool IsAwaitingForBuildingFarm() const { return _isAwaitingForBuildingFarm; }
+    bool IsAwaitingForBuildingTower() const { return _isAwaitingForBuildingTower; }
+    // The world position of the human's empty tile nearest levelCenter (the first in tile order
+    // on a tie); the origin when it has none.
+    Engine::Vector3 GetSuitableTilePosition() const;
+
 private:
+    void HandleCurrentAction();
+    // Freezes the match and shows the hand from the building's button; false when the price
+    // is not there yet.
+    bool ShowBuildHint(Gameplay::Buildings::BuildingType type);
+    void CheckForBuildFarmActionPerformed(Gameplay::Buildings::BuildingType type);
+
     Engine::Ref<Gameplay::Controllers::GameController> _gameController;
     std::shared_ptr<const Data::GameConfig> _gameConfig;
     Engine::Ref<GameGUI::GUIController> _guiController;
     bool _isPaused = false;
+    bool _isAwaitingForBuildingFarm = false;
+    bool _isAwaitingForBuildingTower = false;
+    std::int32_t _currentActionIndex = 0;
 };
 
 }  // namespace Tutorial

@@ -150,7 +150,7 @@ float TileWorth(const Unit& unit, const Tile& tile) {
 
 void PlayerAutopilot::Update() {
     BuilderAutopilot::Update();
-    _clock += Engine::Time::unscaledDeltaTime();
+    _clock += Engine::Time::deltaTime();
     GameController* controller = gameController.Get();
     if (!controller || !TakesTaps(*controller)) {
         _pending = nullptr;

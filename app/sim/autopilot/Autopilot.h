@@ -58,9 +58,9 @@ private:
 
 // Builds as `BuilderAutopilot` does and taps its own units, through the input system's handler,
 // when turning one back sends it toward land it can take or away from a wall it is about to hit.
-// It taps at a person's pace: a unit is tapped `reactionDelay` after the turn became worth it
-// (if it still is), and never sooner than `tapInterval` after the previous tap. It reads only the
-// board and the clock, so a seed gives the same match.
+// It taps at a person's pace, in game time: a unit is tapped `reactionDelay` after the turn
+// became worth it (if it still is), and never sooner than `tapInterval` after the previous tap.
+// It reads only the board and the clock, so a seed gives the same match.
 class PlayerAutopilot final : public BuilderAutopilot {
 public:
     float reactionDelay = 0.35f;

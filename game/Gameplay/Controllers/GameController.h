@@ -186,6 +186,9 @@ public:
     // Match end.
     Engine::Task<> ShowWinScreen();
     Engine::Task<> ShowLostScreen();
+    // A tutorial level's last step: the level is finished and reported like a won match, then
+    // the win screen shows.
+    Engine::Task<> WinLevelByTutorial();
     // A testing aid: one life off each listed player's castle.
     void ForceDestroyPlayers(const std::vector<Model::Player>& players);
 

@@ -169,6 +169,18 @@ Engine::Task<> GameController::CheckIfGameCompleted(Player destroyer, Player des
     }
 }
 
+Engine::Task<> GameController::WinLevelByTutorial() {
+    DeactivateGameInput();
+    if (auto* appMetrica = _appMetrica.Get())
+        appMetrica->LevelFinish(_progressService ? _progressService->CurrentLevel() : 0);
+    MatchEvent event;
+    event.kind = MatchEventKind::End;
+    event.player = Player::Main;
+    event.detail = "win";
+    RaiseMatchEvent(event);
+    co_await ShowWinScreen();
+}
+
 Engine::Task<> GameController::ShowWinScreen() {
     const Engine::Ref<GameController> self(this);
     AnimateUnitsForWin(Player::Main);

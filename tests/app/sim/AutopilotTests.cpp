@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Content/GameTemplates.h"
@@ -151,7 +153,88 @@ TEST_F(AutopilotTest, DecidesEveryCheckTimeOfGameTime) {
     EXPECT_EQ(Main().Buildings().size(), 4u);
 }
 
+// Main's castle farmer stands on [4,0] of the top row: forward (+z) is the board's edge, behind
+// it lies Red's row, unowned from [3,1] on.
+class PlayerAutopilotTest : public AutopilotTest {
+protected:
+    void SetUp() override {
+        AutopilotTest::SetUp();
+        player = static_cast<Sim::PlayerAutopilot*>(
+            Sim::AttachAutopilot(Sim::AutopilotMode::Player, *controller));
+        ASSERT_NE(player, nullptr);
+        const auto units = Main().Units();
+        ASSERT_FALSE(units.empty());
+        farmer = units.front().Get();
+        // The teleport's sweep meets the tree and the castle on the way once; then it rests.
+        Place(TileAt(4, 0).transform().position());
+        runtime->RunFrames(1);
+        Face(Engine::Vector3::forward);
+    }
+    void Place(Engine::Vector3 position) {
+        if (auto* body = farmer->gameObject().GetComponent<Engine::Rigidbody>())
+            body->SetPosition(position);
+        farmer->transform().SetPosition(position);
+    }
+
+    Tile& TileAt(int column, int row) {
+        for (Tile* tile : controller->Tiles())
+            if (Sim::TileCell(*tile) == std::pair{column, row}) return *tile;
+        throw std::runtime_error("no such tile");
+    }
+    void Face(Engine::Vector3 direction) {
+        const auto rotation = Engine::Quaternion::LookRotation(direction);
+        if (auto* body = farmer->gameObject().GetComponent<Engine::Rigidbody>())
+            body->SetRotation(rotation);
+        farmer->transform().SetRotation(rotation);
+    }
+    bool FacesForward() const { return farmer->transform().forward().z > 0.5f; }
+
+    Sim::PlayerAutopilot* player = nullptr;
+    Gameplay::Units::Unit* farmer = nullptr;
+};
+
+TEST_F(PlayerAutopilotTest, TurnsAUnitFromTheWallTowardLandItCanTakeAfterAReaction) {
+    EXPECT_TRUE(player->WorthTurning(*farmer));
+    EXPECT_EQ(player->ChooseUnit(), farmer);
+    runtime->RunFor(player->reactionDelay - 0.1);
+    EXPECT_TRUE(FacesForward()) << "tapped before a person could react";
+    runtime->RunFor(0.2);
+    EXPECT_FALSE(FacesForward());
+    // Heading for the unowned row, nothing is worth another tap.
+    EXPECT_FALSE(player->WorthTurning(*farmer));
+    runtime->RunFor(2.0);
+    EXPECT_FALSE(FacesForward());
+}
+
+TEST_F(PlayerAutopilotTest, LeavesAUnitAloneWhenTheWayBackIsNoBetter) {
+    // Along its own row both ways: nothing to take within sight, no wall close by.
+    Face(Engine::Vector3::right);
+    EXPECT_FALSE(player->WorthTurning(*farmer));
+    EXPECT_EQ(player->ChooseUnit(), nullptr);
+    runtime->RunFor(1.0);
+    EXPECT_GT(farmer->transform().forward().x, 0.5f);
+}
+
+TEST_F(PlayerAutopilotTest, TapsAtMostTwiceASecondAndNotWhileTheBoardIsOff) {
+    // Whenever it is turned, the unit is put back facing the wall.
+    int taps = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        runtime->RunFrames(1);
+        if (!FacesForward()) {
+            ++taps;
+            Face(Engine::Vector3::forward);
+        }
+    }
+    EXPECT_GE(taps, 4);
+    EXPECT_LE(taps, 6);
+    input->Deactivate();
+    runtime->RunFor(2.0);
+    EXPECT_TRUE(FacesForward());
+}
+
 TEST(AutopilotModeTest, NamesAndNone) {
+    EXPECT_EQ(Sim::ParseAutopilotMode("player"), Sim::AutopilotMode::Player);
+    EXPECT_EQ(Sim::AutopilotModeName(Sim::AutopilotMode::Player), "player");
     EXPECT_EQ(Sim::ParseAutopilotMode("builder"), Sim::AutopilotMode::Builder);
     EXPECT_EQ(Sim::ParseAutopilotMode("none"), Sim::AutopilotMode::None);
     EXPECT_EQ(Sim::ParseAutopilotMode("Builder"), std::nullopt);

@@ -11,6 +11,7 @@
 #include "app/sim/runner/SimMatch.h"
 #include "app/sim/runner/TraceLine.h"
 #include "engine/base/Debug.h"
+#include "engine/platform/Resources.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
 #include "tests/support/ScratchAssets.h"
 
@@ -230,9 +231,9 @@ TEST(SimMatchTest, AShortMatchTimesOutWithBothPlayersReported) {
 // Two matches in which a castle on land its enemy had taken was retaken by its owner's warrior;
 // they must keep their bookkeeping to the end.
 TEST(SimMatchTest, CastlesRetakenByTheirOwnersKeepEveryInvariant) {
-    for (const int seed : {5, 146}) {
+    for (const int seed : {4, 5}) {
         Sim::SimOptions options;
-        options.level = 2;
+        options.level = 32;
         options.seed = seed;
         options.checkInvariants = true;
         options.jsonOnly = true;
@@ -246,13 +247,15 @@ TEST(SimMatchTest, CastlesRetakenByTheirOwnersKeepEveryInvariant) {
 }
 
 TEST(SimMatchTest, ALevelWithoutAFileIsAnErrorNotACrash) {
+    const Engine::ScratchAssets assets(Engine::ScratchAssets::Start::Shipped);
+    std::filesystem::remove(Engine::Resources::Root() / "levels" / "Level 8.json");
     Sim::SimOptions options;
-    options.level = 999;
+    options.level = 8;
     options.maxSeconds = 1.0;
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_FALSE(Sim::RunMatch(options, out, err));
-    EXPECT_NE(err.str().find("level 999 cannot be built"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("level 8 cannot be built"), std::string::npos) << err.str();
 }
 
 TEST(SimMatchTest, AnUnwritableTraceFileIsNamed) {

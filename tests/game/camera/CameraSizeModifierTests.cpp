@@ -156,14 +156,16 @@ protected:
     }
 };
 
-// Every sample level, on a portrait and a landscape screen: the camera sits on the 45-degree
+// Every level, on a portrait and a landscape screen: the camera sits on the 45-degree
 // line looking at the board, and every tile's corners are on screen.
 TEST_F(MainSceneCameraTest, EveryLevelsBoardIsWholeOnPortraitAndLandscapeScreens) {
     struct Screen {
         int width, height;
     };
     const Screen screens[] = {{540, 960}, {1280, 720}};
-    for (int levelNumber = 1; levelNumber <= 3; ++levelNumber) {
+    const auto config = Data::GameConfig::Load("GameConfig");
+    ASSERT_NE(config, nullptr);
+    for (int levelNumber = 1; levelNumber <= config->levelsCount; ++levelNumber) {
         auto file = Content::LevelLoader::Load("Level " + std::to_string(levelNumber));
         ASSERT_TRUE(file.ok()) << file.error();
         for (const Screen& screen : screens) {

@@ -291,25 +291,26 @@ TEST(LevelTemplatesTest, BrokenLevelLogsTheErrorAndGivesAnEmptyTemplate) {
                              "Level 7.json: /tiles/0: unknown owner \"G\" at column 1"));
 }
 
+// The first pass plays levels 1 to 40, then 8 to 40 repeat; each index builds its own file.
 TEST(LevelTemplatesTest, ConfigLoadsLevelsByIndex) {
     Engine::Runtime runtime;
     auto config = Data::GameConfig::Load("GameConfig");
     ASSERT_NE(config, nullptr);
-
-    Data::LevelTemplate first = config->GetLevelForIndex(0);
-    ASSERT_TRUE(first.IsValid());
-    EXPECT_FLOAT_EQ(first.cameraSize, 7.0f);
-    EXPECT_FLOAT_EQ(first.redBotData.checkTime, 6.0f);
-    Data::LevelData* data = Engine::Instantiate(first.objectTemplate, nullptr);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->gameObject().name(), "Level 1");
-    EXPECT_FLOAT_EQ(data->CameraSize(), 7.0f);
-
-    // Index 40 maps onto level 8, which the assets do not hold yet.
-    Engine::LogCapture log;
-    Data::LevelTemplate cycled = config->GetLevelForIndex(40);
-    EXPECT_FALSE(cycled.IsValid());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Level 8.json: no such level file"));
+    const std::pair<int, int> cases[] = {{0, 1}, {39, 40}, {40, 8}, {72, 40}, {73, 8}};
+    for (const auto& [index, number] : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << index);
+        const std::string name = "Level " + std::to_string(number);
+        const auto file = Content::LevelLoader::Load(name);
+        ASSERT_TRUE(file.ok()) << file.error();
+        Data::LevelTemplate level = config->GetLevelForIndex(index);
+        ASSERT_TRUE(level.IsValid());
+        EXPECT_FLOAT_EQ(level.cameraSize, file.value().cameraSize);
+        EXPECT_FLOAT_EQ(level.redBotData.checkTime, file.value().redBotData.checkTime);
+        Data::LevelData* data = Engine::Instantiate(level.objectTemplate, nullptr);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->gameObject().name(), name);
+        EXPECT_FLOAT_EQ(data->CameraSize(), file.value().cameraSize);
+    }
     Engine::ObjectRegistry::Instance().DestroyAll();
 }
 

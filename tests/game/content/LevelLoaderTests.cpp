@@ -25,7 +25,7 @@ constexpr const char* kValid = R"({
   ],
   "units": [{"type": "warrior", "home": [2, 2], "at": [2.5, 1]}],
   "bots": {"red": {"checkTime": 2.5, "maxFarms": 1, "maxTowers": 2, "maxSpyShelters": 3}},
-  "tutorial": {"steps": [1, 2]}
+  "tutorial": {"levelCenter": [0.5, 0, -1], "actions": ["BuildFarmAsResourcesEarned", "ConquerAllTiles"]}
 })";
 
 TEST(LevelLoaderTest, ReadsAValidLevel) {
@@ -50,7 +50,12 @@ TEST(LevelLoaderTest, ReadsAValidLevel) {
     EXPECT_EQ(level.redBotData.maxSpyShelters, 3);
     EXPECT_FLOAT_EQ(level.redBotData.checkTime, 2.5f);
     EXPECT_EQ(level.purpleBotData, Data::BotData{});  // left out: all zero
-    EXPECT_EQ(level.tutorial["steps"].size(), 2u);
+    ASSERT_TRUE(level.tutorial);
+    EXPECT_EQ(level.tutorial->levelCenter, Engine::Vector3(0.5f, 0.0f, -1.0f));
+    ASSERT_EQ(level.tutorial->actions.size(), 2u);
+    EXPECT_EQ(level.tutorial->actions[0].Trigger,
+              Tutorial::ActionTrigger::BuildFarmAsResourcesEarned);
+    EXPECT_EQ(level.tutorial->actions[1].Trigger, Tutorial::ActionTrigger::ConquerAllTiles);
 }
 
 TEST(LevelLoaderTest, BoardIsCentredWithTheTopRowForward) {
@@ -113,6 +118,17 @@ const BrokenCase kBroken[] = {
     {"content of an unknown type",
      R"({"cameraSize": 6, "tiles": ["R."], "contents": [{"at": [0, 0], "type": "castel"}]})",
      "Level 4.json: /contents/0/type: unknown type \"castel\""},
+    {"tutorial step of an unknown kind",
+     R"({"cameraSize": 6, "tiles": ["."], "tutorial": {"actions": ["ConquerAllTiles", "BuildCastle"]}})",
+     "Level 4.json: /tutorial/actions/1: unknown step \"BuildCastle\""},
+    {"tutorial without steps",
+     R"({"cameraSize": 6, "tiles": ["."], "tutorial": {"levelCenter": [0, 0, 0]}})",
+     "Level 4.json: /tutorial/actions: missing field"},
+    {"tutorial centre not a point",
+     R"({"cameraSize": 6, "tiles": ["."], "tutorial": {"levelCenter": [0, 0], "actions": []}})",
+     "Level 4.json: /tutorial/levelCenter: expected [x, y, z], not [0,0]"},
+    {"misspelt tutorial field", R"({"cameraSize": 6, "tiles": ["."], "tutorial": {"action": []}})",
+     "Level 4.json: /tutorial/action: unknown field"},
     {"content without a type",
      R"({"cameraSize": 6, "tiles": ["R."], "contents": [{"at": [0, 0]}]})",
      "Level 4.json: /contents/0/type: missing field"},

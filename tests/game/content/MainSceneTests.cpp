@@ -143,12 +143,18 @@ TEST_F(MainSceneTest, LevelOnePlaysOnTheBoardAndUnitsOnlyHitForeignTiles) {
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->HasTile(*tile)) << tile->gameObject().name();
     }
-    EXPECT_EQ(owned, 8);
+    int ownedInFile = 0;
+    for (const auto& cell : file.value().cells) ownedInFile += cell.owner != Player::None ? 1 : 0;
+    EXPECT_EQ(owned, ownedInFile);
 
     // Every unit is registered and sits under the units container.
     std::vector<Unit*> units =
         controller->unitsContainer->gameObject().GetComponentsInChildren<Unit>();
-    EXPECT_EQ(units.size(), 2u);
+    // Every building comes with its unit.
+    std::size_t unitsInFile = file.value().units.size();
+    for (const auto& content : file.value().contents)
+        unitsInFile += content.type != Content::TileContentType::Tree ? 1 : 0;
+    EXPECT_EQ(units.size(), unitsInFile);
     for (Unit* unit : units) {
         auto* record = controller->GetPlayerData(unit->Player());
         ASSERT_NE(record, nullptr);

@@ -1,0 +1,80 @@
+#include "game/Tutorial/TutorialAnimatorProfile.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Debug.h"
+#include "engine/platform/Resources.h"
+#include "engine/tween/Ease.h"
+#include "game/Content/JsonReader.h"
+
+namespace Animation_Profiles {
+
+namespace {
+
+using J = Content::JsonReader;
+// Longer than any pacing of the hand a person would sit through.
+constexpr float kMaxSeconds = 60.0f;
+
+void ReadSeconds(const nlohmann::json& root, std::string_view key, float& field) {
+    if (const auto* value = J::Find(root, key))
+        field = J::NumberIn(*value, J::Join("", key), 0.0f, kMaxSeconds);
+}
+
+void ReadEase(const nlohmann::json& root, std::string_view key, std::string& field) {
+    const auto* value = J::Find(root, key);
+    if (!value) return;
+    const std::string path = J::Join("", key);
+    std::string name = J::String(*value, path);
+    if (!Engine::EaseFromName(name)) J::Fail(path, fmt::format("unknown ease \"{}\"", name));
+    field = std::move(name);
+}
+
+}  // namespace
+
+TutorialAnimatorProfile TutorialAnimatorProfile::FromJson(const nlohmann::json& json,
+                                                          std::string_view fileName) {
+    TutorialAnimatorProfile profile;
+    try {
+        J::Object(json, "");
+        J::RefuseUnknownKeys(
+            json, "",
+            {"handFadeDuration", "handFadeEase", "handMoveDuration", "handMoveEase",
+             "handMovePauseInterval", "handTargetScale", "handScaleDuration", "handScaleEase",
+             "handScaleTimesPerRound", "handScalePauseInterval"});
+        ReadSeconds(json, "handFadeDuration", profile.handFadeDuration);
+        ReadEase(json, "handFadeEase", profile.handFadeEase);
+        ReadSeconds(json, "handMoveDuration", profile.handMoveDuration);
+        ReadEase(json, "handMoveEase", profile.handMoveEase);
+        ReadSeconds(json, "handMovePauseInterval", profile.handMovePauseInterval);
+        if (const auto* value = J::Find(json, "handTargetScale"))
+            profile.handTargetScale = J::PositiveNumber(*value, "/handTargetScale", 10.0f);
+        ReadSeconds(json, "handScaleDuration", profile.handScaleDuration);
+        ReadEase(json, "handScaleEase", profile.handScaleEase);
+        if (const auto* value = J::Find(json, "handScaleTimesPerRound"))
+            profile.handScaleTimesPerRound = J::IntIn(*value, "/handScaleTimesPerRound", 0, 100);
+        ReadSeconds(json, "handScalePauseInterval", profile.handScalePauseInterval);
+    } catch (const J::Error& error) {
+        throw std::runtime_error(J::Format(fileName, error));
+    }
+    return profile;
+}
+
+std::shared_ptr<const TutorialAnimatorProfile> TutorialAnimatorProfile::Load(
+    std::string_view name) {
+    const std::string fileName = std::string(name) + ".json";
+    auto parsed = Engine::Resources::LoadJson(name);
+    if (!parsed) {
+        Engine::Debug::LogError(fmt::format("{}: could not be loaded", fileName));
+        return nullptr;
+    }
+    try {
+        return std::make_shared<const TutorialAnimatorProfile>(FromJson(*parsed, fileName));
+    } catch (const std::runtime_error& error) {
+        Engine::Debug::LogError(error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace Animation_Profiles
