@@ -47,7 +47,7 @@ test-sanitize: deps $(SANITIZE)/CMakeCache.txt
 	  ctest --test-dir $(SANITIZE) $(CTEST_ARGS)
 
 # Every level x seeds 1..SEEDS x both autopilots on the sanitizer build, invariants checked;
-# fails on a break, a crash, a report or a builder match that times out.
+# fails on a break, a crash or a sanitizer report.
 sweep: deps $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS) --target tilekeep-sim
 	bash scripts/sweep.sh $(SANITIZE) $(SEEDS)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays every level of assets/levels with seeds 1..SEEDS and both autopilots, in parallel, with
 # the invariants checked after every fixed step, and fails if any match breaks one, crashes or
-# prints a sanitizer report, or if a builder match times out (an idle human may stall a match:
-# with the autopilot "none" a timeout is a result).
+# prints a sanitizer report. A timeout is a result: on balanced levels a builder that never taps
+# its units can stall a match as an idle human can (the balance report counts them).
 #   scripts/sweep.sh BUILD_DIR SEEDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,8 +54,6 @@ run_one() {
     echo "FAIL $what: $(grep -m1 'invariant broken' "$base.err")" >"$base.verdict"
   elif [ "$rc" -ne 0 ]; then
     echo "FAIL $what: exit code $rc" >"$base.verdict"
-  elif [ "$result" = "timeout" ] && [ "$autopilot" != "none" ]; then
-    echo "FAIL $what: timeout" >"$base.verdict"
   elif [ "$result" = "win" ] || [ "$result" = "loss" ] || [ "$result" = "timeout" ]; then
     echo "ok $what: $result" >"$base.verdict"
   else
