@@ -2,16 +2,15 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "game/Analytics/AdsTypes.h"
-#include "game/Analytics/AnalyticsController.h"
 #include "game/Gameplay/Buildings/BuildingType.h"
 #include "game/Gameplay/Model/Player.h"
+#include "quorvel/Services/AnalyticsService/Controllers/AnalyticsController.h"
 
 namespace Analytics {
 
-// The match's events for AppMetrica; the events themselves come with the analytics issue.
+// What the player does in a match, as events for AppMetrica.
 class AppMetricaAnalyticsController final
     : public Quorvel::Services::Analytics::AnalyticsController {
 public:
@@ -24,15 +23,13 @@ public:
     void LevelFinish(std::int32_t levelNumber);
     void LevelFail(std::int32_t levelNumber);
     void BoughtBuilding(Gameplay::Buildings::BuildingType type);
+    // Nothing for the human's own castle: its fall is reported by LevelFail.
     void BuildingDestroyed(Gameplay::Model::Player player, Gameplay::Buildings::BuildingType type);
+    void DestroyedBuilding(const std::string& buildingType, const std::string& eventKey);
     void AdsSuccess(AdsTypes type);
 
-    // Until the events are sent, the shell notes what it was asked to report, in order
-    // ("BuildingDestroyed 2 3": the player and type values), for tests to read.
-    const std::vector<std::string>& Reported() const { return _reported; }
-
 private:
-    std::vector<std::string> _reported;
+    void Send(const std::string& eventName, const std::string& value);
 };
 
 }  // namespace Analytics

@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "game/Ads/AdController.h"
 #include "game/Ads/AdRewardedResourcesController.h"
-#include "game/Analytics/AnalyticsService.h"
 #include "game/Analytics/AppMetricaAnalyticsController.h"
 #include "game/Audio/AudioService.h"
 #include "game/Content/GameTemplates.h"
@@ -37,6 +36,12 @@
 #include "quorvel/Services/AdsService/Scripts/AdsProviders/FakeAdWindow.h"
 #include "quorvel/Services/AdsService/Scripts/AdsProviders/QuorvelAdsProvider.h"
 #include "quorvel/Services/AdsService/Scripts/AdsService.h"
+#include "quorvel/Services/AnalyticsService/AnalyticsService.h"
+#include "quorvel/Services/AnalyticsService/Providers/AppmetricaAnalyticsProvider.h"
+#include "quorvel/Services/AnalyticsService/Providers/FacebookAnalyticsProvider.h"
+#include "quorvel/Services/AnalyticsService/Providers/FirebaseAnalyticsProvider.h"
+#include "quorvel/Services/AnalyticsService/Providers/TenjinAnalyticsProvider.h"
+#include "quorvel/Services/AppMetricaQuorvel.h"
 
 namespace Content {
 
@@ -128,6 +133,32 @@ void BuildAdsService() {
     service->adsProviders = {mediation, self};
 }
 
+void BuildAnalytics() {
+    using namespace Quorvel::Services::Analytics;
+    GameObject* analytics = GameObject::Create("Analytics Service");
+    // Created first, so that AppMetrica is activated before anything reports to it.
+    AddChild<Quorvel::Services::AppMetricaQuorvel>("AppMetrica Activation",
+                                                   &analytics->transform());
+    auto* service = analytics->AddComponent<AnalyticsService>();
+    service->isInstance = true;
+    Engine::Transform* providers =
+        &GameObject::Create("Providers", &analytics->transform())->transform();
+    service->analyticsProviders = {
+        {AnalyticsProviderType::AppMetrica,
+         AddChild<AppmetricaAnalyticsProvider>("AppMetrica Provider", providers)},
+        {AnalyticsProviderType::Facebook,
+         AddChild<FacebookAnalyticsProvider>("Facebook Provider", providers)},
+        {AnalyticsProviderType::Firebase,
+         AddChild<FirebaseAnalyticsProvider>("Firebase Provider", providers)},
+        {AnalyticsProviderType::Tenjin,
+         AddChild<TenjinAnalyticsProvider>("Tenjin Provider", providers)},
+    };
+    Engine::Transform* controllers =
+        &GameObject::Create("Controllers", &analytics->transform())->transform();
+    service->controllers.push_back(
+        AddChild<::Analytics::AppMetricaAnalyticsController>("AppMetrica Events", controllers));
+}
+
 void BuildServices() {
     // Both services remove a second copy of themselves when the scene is loaded again.
     GameObject* services = GameObject::Create("Game Services");
@@ -136,11 +167,7 @@ void BuildServices() {
         AddChild<Services::ProgressService>("Progress Service", &services->transform());
     holder->audioService = AddChild<Audio::AudioService>("Audio Service", &services->transform());
 
-    GameObject* analytics = GameObject::Create("Analytics Service");
-    auto* service = analytics->AddComponent<Quorvel::Services::Analytics::AnalyticsService>();
-    service->isInstance = true;
-    service->controllers.push_back(AddChild<Analytics::AppMetricaAnalyticsController>(
-        "AppMetrica Analytics Controller", &analytics->transform()));
+    BuildAnalytics();
 
     if (MainScene::AdsEnabled()) BuildAdsService();
 }

@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "game/Ads/AdController.h"
 #include "game/Ads/AdRewardedResourcesController.h"
-#include "game/Analytics/AnalyticsService.h"
 #include "game/Analytics/AppMetricaAnalyticsController.h"
 #include "game/Audio/AudioExtensions.h"
 #include "game/Audio/AudioService.h"
@@ -35,6 +34,7 @@
 #include "game/Tutorial/TutorialLevelData.h"
 #include "game/Utils/CameraSizeModifier.h"
 #include "quorvel/Services/AdsService/Scripts/AdsService.h"
+#include "quorvel/Services/AnalyticsService/AnalyticsService.h"
 
 namespace Gameplay::Controllers {
 

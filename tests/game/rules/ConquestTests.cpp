@@ -173,7 +173,8 @@ TEST_F(ConquestTest, BuildingDestroyedWithItsUnitIsReportedTwiceAndDestroyedOnce
     Load(kTwoPlayerLevel);
     controller->UnitCollidedWithBuilding(*HomeUnit(2, 5), *BuildingAt(1, 0));
     EXPECT_EQ(ReportedSinceReset(),
-              (std::vector<std::string>{"BuildingDestroyed 2 1", "BuildingDestroyed 2 1"}));
+              (std::vector<std::string>{"building_destroyed red_destroyed=farm_destroyed",
+                                        "building_destroyed red_destroyed=farm_destroyed"}));
     EXPECT_EQ(events, (std::vector<std::string>{"Life Farm R 1,0 0", "Destroyed Farm R by M",
                                                 "Kill Farmer R by M 1"}));
     EXPECT_EQ(Record(Player::Main).Coins(), 1);

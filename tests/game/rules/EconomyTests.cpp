@@ -132,7 +132,7 @@ TEST_F(EconomyTest, FarmDroppedOnAnOwnEmptyTileIsBuiltAndCharged) {
     EXPECT_EQ(main.Woods(), 100 - price.woods);
     EXPECT_EQ(gui->CoinsText(), std::to_string(100 - price.coins));
     EXPECT_EQ(audio->PlayedSounds(), (std::vector<std::string>{"farm_deploy"}));
-    EXPECT_EQ(ReportedSinceReset(), (std::vector<std::string>{"BoughtBuilding 1"}));
+    EXPECT_EQ(ReportedSinceReset(), (std::vector<std::string>{"bought_building bought_farm="}));
     EXPECT_EQ(events, (std::vector<std::string>{"Build Farm M 4,4"}));
     ASSERT_EQ(handler.built.size(), 1u);
     EXPECT_EQ(handler.built[0], std::make_pair(Player::Main, BuildingType::Farm));

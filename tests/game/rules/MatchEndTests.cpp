@@ -116,7 +116,7 @@ TEST_F(MatchEndTest, FallenOpponentsLandGoesOverNearestFirstInRealTime) {
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2], "Eliminated R by M");
     EXPECT_EQ(events.back(), "End win");
-    EXPECT_EQ(ReportedSinceReset().back(), "LevelFinish 0");
+    EXPECT_EQ(ReportedSinceReset().back(), "level_finish level_0=");
     // The win: the speed goes back to its first entry and the human's units celebrate.
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
     for (const auto& unit : Record(Player::Main).Units()) EXPECT_FALSE(unit->isMovable);
@@ -182,7 +182,7 @@ TEST_F(MatchEndTest, FallenHumanLosesAndTheSameLevelIsBuiltAgain) {
     runtime.RunFor(1.0);
     EXPECT_EQ(Matching("Handover").size(), tiles);
     EXPECT_EQ(events.back(), "End loss");
-    EXPECT_EQ(ReportedSinceReset().back(), "LevelFail 0");
+    EXPECT_EQ(ReportedSinceReset().back(), "level_fail level_0=");
     EXPECT_EQ(gui->lostPopover->TimesShown(), 0);
 
     // 1.5 s after the fall was reported the popover shows; its shell answers Lost at once.

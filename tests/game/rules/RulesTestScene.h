@@ -16,7 +16,6 @@
 #include "engine/platform/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Ads/AdRewardedResourcesController.h"
-#include "game/Analytics/AnalyticsService.h"
 #include "game/Analytics/AppMetricaAnalyticsController.h"
 #include "game/Audio/AudioService.h"
 #include "game/Content/GameTemplates.h"
@@ -34,8 +33,10 @@
 #include "game/Gameplay/Units/Unit.h"
 #include "game/Services/GameServices.h"
 #include "quorvel/Services/AdsService/Scripts/AdsService.h"
+#include "quorvel/Services/AnalyticsService/AnalyticsService.h"
 #include "tests/game/match/HandBuiltMatch.h"
 #include "tests/game/match/PrefsFolder.h"
+#include "tests/quorvel/AnalyticsFiles.h"
 
 namespace RulesTests {
 
@@ -226,12 +227,12 @@ public:
         events.clear();
         audio->ClearPlayedSounds();
         gui->ClearShownAmounts();
-        reportedBefore = appMetrica->Reported().size();
+        reportedBefore = AnalyticsTests::AnalyticsLines("appmetrica.jsonl").size();
     }
 
+    // AppMetrica's events since the last Reset, as AnalyticsTests::AppMetricaEvents writes them.
     std::vector<std::string> ReportedSinceReset() const {
-        const auto& all = appMetrica->Reported();
-        return {all.begin() + static_cast<std::ptrdiff_t>(reportedBefore), all.end()};
+        return AnalyticsTests::AppMetricaEvents(reportedBefore);
     }
 
     Tile* TileAt(int column, int row) const {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/runtime/Runtime.h"
+#include "quorvel/Services/AnalyticsService/AnalyticsService.h"
+#include "sdk/Analytics/AppMetricaSdk.h"
+#include "sdk/Analytics/FacebookSdk.h"
+#include "sdk/Analytics/FirebaseSdk.h"
+#include "sdk/Analytics/StandInSettings.h"
+#include "sdk/Analytics/TenjinSdk.h"
+#include "sdk/Purchasing/PurchasingSdk.h"
+#include "tests/game/match/PrefsFolder.h"
+#include "tests/quorvel/AnalyticsFiles.h"
+
+namespace AnalyticsTests {
+
+// A scene of a test's own, built by `build`, on fresh stand-ins writing to a data folder of the
+// test's own. Latencies of the stand-ins: Firebase's check 0.5 s, Facebook's initialisation
+// 0.2 s.
+class AnalyticsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        Sdk::Analytics::AppMetricaSdk::Reset();
+        Sdk::Analytics::FacebookSdk::Reset();
+        Sdk::Analytics::FirebaseSdk::Reset();
+        Sdk::Analytics::TenjinSdk::Reset();
+        Sdk::Purchasing::PurchasingSdk::Reset();
+        Sdk::Analytics::StandInSettings::Override({});
+        Engine::Application::SetFocused(true);
+    }
+    void TearDown() override {
+        Engine::SceneManager::UnloadAll();
+        Engine::ObjectRegistry::Instance().DestroyAll();
+        Sdk::Analytics::StandInSettings::Reload();
+        Engine::Application::SetFocused(true);
+    }
+
+    // Builds the scene and runs its first frame (Awake, Start).
+    void Start(std::function<void()> build) {
+        Engine::SceneManager::RegisterScene("Analytics Test", std::move(build));
+        runtime.Start("Analytics Test");
+        runtime.RunFrames(1);
+    }
+
+    template <class T>
+    static T* Add(const std::string& name) {
+        return Engine::GameObject::Create(name)->AddComponent<T>();
+    }
+
+    MatchTests::PrefsFolder prefs;
+    Engine::Runtime runtime;
+};
+
+}  // namespace AnalyticsTests
