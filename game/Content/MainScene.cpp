@@ -37,6 +37,7 @@
 #include "quorvel/Services/AdsService/Scripts/AdsProviders/QuorvelAdsProvider.h"
 #include "quorvel/Services/AdsService/Scripts/AdsService.h"
 #include "quorvel/Services/AnalyticsService/AnalyticsService.h"
+#include "quorvel/Services/AnalyticsService/Controllers/ProvidersRevenueAnalyticsController.h"
 #include "quorvel/Services/AnalyticsService/Providers/AppmetricaAnalyticsProvider.h"
 #include "quorvel/Services/AnalyticsService/Providers/FacebookAnalyticsProvider.h"
 #include "quorvel/Services/AnalyticsService/Providers/FirebaseAnalyticsProvider.h"
@@ -157,6 +158,12 @@ void BuildAnalytics() {
         &GameObject::Create("Controllers", &analytics->transform())->transform();
     service->controllers.push_back(
         AddChild<::Analytics::AppMetricaAnalyticsController>("AppMetrica Events", controllers));
+    // Firebase only warns about purchases, so they go to the two services that take them.
+    auto* purchases =
+        AddChild<ProvidersRevenueAnalyticsController>("Purchase Revenue", controllers);
+    purchases->_revenueEventName = "purchase";
+    purchases->_providers = {AnalyticsProviderType::AppMetrica, AnalyticsProviderType::Tenjin};
+    service->controllers.push_back(purchases);
 }
 
 void BuildServices() {
