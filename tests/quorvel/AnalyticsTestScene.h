@@ -12,6 +12,10 @@
 #include "engine/platform/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "quorvel/Services/AnalyticsService/AnalyticsService.h"
+#include "quorvel/Services/AnalyticsService/Providers/AppmetricaAnalyticsProvider.h"
+#include "quorvel/Services/AnalyticsService/Providers/FacebookAnalyticsProvider.h"
+#include "quorvel/Services/AnalyticsService/Providers/FirebaseAnalyticsProvider.h"
+#include "quorvel/Services/AnalyticsService/Providers/TenjinAnalyticsProvider.h"
 #include "sdk/Analytics/AppMetricaSdk.h"
 #include "sdk/Analytics/FacebookSdk.h"
 #include "sdk/Analytics/FirebaseSdk.h"
@@ -54,6 +58,26 @@ public:
     template <class T>
     static T* Add(const std::string& name) {
         return Engine::GameObject::Create(name)->AddComponent<T>();
+    }
+
+    // The instance, with the four providers under their own flags as the game's scene has them.
+    static Quorvel::Services::Analytics::AnalyticsService* AddServiceWithProviders() {
+        using namespace Quorvel::Services::Analytics;
+        auto* service = Add<AnalyticsService>("Analytics Service");
+        service->isInstance = true;
+        service->analyticsProviders = {
+            {AnalyticsProviderType::AppMetrica, Add<AppmetricaAnalyticsProvider>("AppMetrica")},
+            {AnalyticsProviderType::Facebook, Add<FacebookAnalyticsProvider>("Facebook")},
+            {AnalyticsProviderType::Firebase, Add<FirebaseAnalyticsProvider>("Firebase")},
+            {AnalyticsProviderType::Tenjin, Add<TenjinAnalyticsProvider>("Tenjin")}};
+        return service;
+    }
+    // The provider of type T that `service` holds.
+    template <class T>
+    static T* ProviderOf(const Quorvel::Services::Analytics::AnalyticsService& service) {
+        for (const auto& [flags, provider] : service.analyticsProviders)
+            if (auto* found = dynamic_cast<T*>(provider.Get())) return found;
+        return nullptr;
     }
 
     MatchTests::PrefsFolder prefs;

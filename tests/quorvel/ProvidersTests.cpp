@@ -29,17 +29,12 @@ public:
 
     void StartProviders() {
         Start([this] {
-            service = Add<AnalyticsService>("Analytics Service");
-            appMetrica = Add<AppmetricaAnalyticsProvider>("AppMetrica");
-            auto* facebook = Add<FacebookAnalyticsProvider>("Facebook");
-            firebase = Add<FirebaseAnalyticsProvider>("Firebase");
-            tenjin = Add<TenjinAnalyticsProvider>("Tenjin");
+            service = AddServiceWithProviders();
+            appMetrica = ProviderOf<AppmetricaAnalyticsProvider>(*service);
+            firebase = ProviderOf<FirebaseAnalyticsProvider>(*service);
+            tenjin = ProviderOf<TenjinAnalyticsProvider>(*service);
             // The shipped asset has no Tenjin key: the provider's own default serves.
             tenjin->defaultApiKeyAndroid = "TENJINDEFAULTKEYFORTHETESTS00001";
-            service->analyticsProviders = {{AnalyticsProviderType::AppMetrica, appMetrica},
-                                           {AnalyticsProviderType::Facebook, facebook},
-                                           {AnalyticsProviderType::Firebase, firebase},
-                                           {AnalyticsProviderType::Tenjin, tenjin}};
         });
     }
     // Past Firebase's dependency check and Facebook's initialisation.

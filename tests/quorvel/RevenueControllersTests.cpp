@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/base/Debug.h"
 #include "quorvel/Services/AnalyticsService/AnalyticsService.h"
+#include "quorvel/Services/AnalyticsService/Controllers/AppMetricaRevenueAnalyticsController.h"
+#include "quorvel/Services/AnalyticsService/Controllers/FirebaseRevenueAnalyticsController.h"
 #include "quorvel/Services/AnalyticsService/Controllers/ProvidersRevenueAnalyticsController.h"
-#include "quorvel/Services/AnalyticsService/Providers/AppmetricaAnalyticsProvider.h"
-#include "quorvel/Services/AnalyticsService/Providers/FirebaseAnalyticsProvider.h"
-#include "quorvel/Services/AnalyticsService/Providers/TenjinAnalyticsProvider.h"
+#include "quorvel/Services/AnalyticsService/Controllers/TenjinRevenueAnalyticsController.h"
 #include "tests/quorvel/AnalyticsTestScene.h"
 
 namespace AnalyticsTests {
@@ -24,12 +26,7 @@ public:
     void SetUp() override {
         AnalyticsTest::SetUp();
         Start([this] {
-            auto* service = Add<AnalyticsService>("Analytics Service");
-            service->isInstance = true;
-            service->analyticsProviders = {
-                {AnalyticsProviderType::AppMetrica, Add<AppmetricaAnalyticsProvider>("AppMetrica")},
-                {AnalyticsProviderType::Firebase, Add<FirebaseAnalyticsProvider>("Firebase")},
-                {AnalyticsProviderType::Tenjin, Add<TenjinAnalyticsProvider>("Tenjin")}};
+            AnalyticsService* service = AddServiceWithProviders();
             purchases = Add<ProvidersRevenueAnalyticsController>("Purchases");
             purchases->_revenueEventName = "purchase";
             purchases->_providers = {AnalyticsProviderType::Tenjin,
@@ -93,6 +90,61 @@ TEST_F(PurchaseRevenueTest, AReceiptThatCannotBeReadSendsNothingAndSaysWhy) {
     }
     EXPECT_TRUE(AnalyticsCalls("appmetrica.jsonl", "report_revenue").empty());
     EXPECT_TRUE(AnalyticsCalls("tenjin.jsonl", "transaction").empty());
+}
+
+// The three ad revenue controllers, each with its own event name per format.
+class AdRevenueTest : public AnalyticsTest {
+public:
+    std::vector<RevenueAnalyticsController*> controllers;
+
+    void SetUp() override {
+        AnalyticsTest::SetUp();
+        Start([this] {
+            AnalyticsService* service = AddServiceWithProviders();
+            controllers = {Add<AppMetricaRevenueAnalyticsController>("AppMetrica Revenue"),
+                           Add<FirebaseRevenueAnalyticsController>("Firebase Revenue"),
+                           Add<TenjinRevenueAnalyticsController>("Tenjin Revenue")};
+            for (RevenueAnalyticsController* controller : controllers) {
+                const std::string prefix = controller->gameObject().name() + " ";
+                controller->revenuePaidInterstitialKey = prefix + "interstitial";
+                controller->revenuePaidRewardedKey = prefix + "rewarded";
+                controller->revenuePaidBannerKey = prefix + "banner";
+                controller->revenuePaidMrecKey = prefix + "mrec";
+                service->controllers.emplace_back(controller);
+            }
+        });
+        runtime.RunFor(0.6);
+    }
+};
+
+TEST_F(AdRevenueTest, EachFormatIsSentUnderItsOwnNameAndANaNAmountAsZero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (RevenueAnalyticsController* controller : controllers) {
+        controller->RevenuePaidInterstitial(AdRevenueData(nan, "USD"));
+        controller->RevenuePaidRewarded(AdRevenueData(0.5, "USD"));
+        controller->RevenuePaidBanner(AdRevenueData(std::int64_t{1500}, "USD"));
+        controller->RevenuePaidMrec(AdRevenueData(0.25, "USD"));
+    }
+    std::vector<double> appMetrica;
+    for (const auto& line : AnalyticsCalls("appmetrica.jsonl", "report_ad_revenue"))
+        appMetrica.push_back(line["ad_revenue"]);
+    EXPECT_EQ(appMetrica, (std::vector<double>{0.0, 0.5, 0.0015, 0.25}));
+
+    std::vector<std::string> firebase;
+    for (const auto& line : AnalyticsCalls("firebase.jsonl", "log_event"))
+        firebase.push_back(line["name"].get<std::string>() + " " +
+                           line["parameters"][4]["value"].dump());
+    EXPECT_EQ(firebase,
+              (std::vector<std::string>{
+                  "Firebase Revenue interstitial 0.0", "Firebase Revenue rewarded 0.5",
+                  "Firebase Revenue banner 0.001500000013038516", "Firebase Revenue mrec 0.25"}));
+
+    std::vector<std::string> tenjin;
+    for (const auto& line : AnalyticsCalls("tenjin.jsonl", "send_event"))
+        tenjin.push_back(line["name"].get<std::string>() + " " + line["value"].get<std::string>());
+    EXPECT_EQ(tenjin, (std::vector<std::string>{
+                          "Tenjin Revenue interstitial 0", "Tenjin Revenue rewarded 0.5",
+                          "Tenjin Revenue banner 0.0015", "Tenjin Revenue mrec 0.25"}));
 }
 
 }  // namespace
