@@ -37,7 +37,10 @@
 #include "quorvel/Services/AdsService/Scripts/AdsProviders/QuorvelAdsProvider.h"
 #include "quorvel/Services/AdsService/Scripts/AdsService.h"
 #include "quorvel/Services/AnalyticsService/AnalyticsService.h"
+#include "quorvel/Services/AnalyticsService/Controllers/AppMetricaRevenueAnalyticsController.h"
+#include "quorvel/Services/AnalyticsService/Controllers/FirebaseRevenueAnalyticsController.h"
 #include "quorvel/Services/AnalyticsService/Controllers/ProvidersRevenueAnalyticsController.h"
+#include "quorvel/Services/AnalyticsService/Controllers/TenjinRevenueAnalyticsController.h"
 #include "quorvel/Services/AnalyticsService/Providers/AppmetricaAnalyticsProvider.h"
 #include "quorvel/Services/AnalyticsService/Providers/FacebookAnalyticsProvider.h"
 #include "quorvel/Services/AnalyticsService/Providers/FirebaseAnalyticsProvider.h"
@@ -158,6 +161,23 @@ void BuildAnalytics() {
         &GameObject::Create("Controllers", &analytics->transform())->transform();
     service->controllers.push_back(
         AddChild<::Analytics::AppMetricaAnalyticsController>("AppMetrica Events", controllers));
+    // One controller per service takes the ads' revenue: Firebase as its ad impression event,
+    // Tenjin under a name per format (AppMetrica's record carries no name).
+    auto addRevenue = [&](RevenueAnalyticsController* controller, const char* interstitial,
+                          const char* rewarded, const char* banner, const char* mrec) {
+        controller->revenuePaidInterstitialKey = interstitial;
+        controller->revenuePaidRewardedKey = rewarded;
+        controller->revenuePaidBannerKey = banner;
+        controller->revenuePaidMrecKey = mrec;
+        service->controllers.push_back(controller);
+    };
+    addRevenue(AddChild<AppMetricaRevenueAnalyticsController>("AppMetrica Ad Revenue", controllers),
+               "ad_revenue", "ad_revenue", "ad_revenue", "ad_revenue");
+    addRevenue(AddChild<FirebaseRevenueAnalyticsController>("Firebase Ad Revenue", controllers),
+               "ad_impression", "ad_impression", "ad_impression", "ad_impression");
+    addRevenue(AddChild<TenjinRevenueAnalyticsController>("Tenjin Ad Revenue", controllers),
+               "ad_revenue_interstitial", "ad_revenue_rewarded", "ad_revenue_banner",
+               "ad_revenue_mrec");
     // Firebase only warns about purchases, so they go to the two services that take them.
     auto* purchases =
         AddChild<ProvidersRevenueAnalyticsController>("Purchase Revenue", controllers);
