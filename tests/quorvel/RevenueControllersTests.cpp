@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "quorvel/Services/AdsService/Scripts/AdsService.h"
 #include "quorvel/Services/AnalyticsService/AnalyticsService.h"
 #include "quorvel/Services/AnalyticsService/Controllers/AppMetricaRevenueAnalyticsController.h"
 #include "quorvel/Services/AnalyticsService/Controllers/FirebaseRevenueAnalyticsController.h"
 #include "quorvel/Services/AnalyticsService/Controllers/ProvidersRevenueAnalyticsController.h"
 #include "quorvel/Services/AnalyticsService/Controllers/TenjinRevenueAnalyticsController.h"
 #include "tests/quorvel/AnalyticsTestScene.h"
+#include "tests/quorvel/FakeAdsProvider.h"
 
 namespace AnalyticsTests {
 namespace {
@@ -145,6 +147,74 @@ TEST_F(AdRevenueTest, EachFormatIsSentUnderItsOwnNameAndANaNAmountAsZero) {
     EXPECT_EQ(tenjin, (std::vector<std::string>{
                           "Tenjin Revenue interstitial 0", "Tenjin Revenue rewarded 0.5",
                           "Tenjin Revenue banner 0.0015", "Tenjin Revenue mrec 0.25"}));
+}
+
+// A network that pays for interstitial impressions when told to.
+class PayingProvider final : public QuorvelTests::FakeAdsProvider {
+public:
+    void PayInterstitial(const AdRevenueData& data) { SendRevenuePaidInterstitial(data); }
+};
+
+// The ads service with one paying network, and the three ad revenue controllers of the game.
+class AdRevenueSubscriptionTest : public AnalyticsTest {
+public:
+    PayingProvider* network = nullptr;
+    AnalyticsService* service = nullptr;
+    std::vector<Engine::Ref<RevenueAnalyticsController>> controllers;
+
+    template <class T>
+    T* AddRevenueController(const std::string& name, bool isSendAdRevenue = true) {
+        auto* controller = Add<T>(name);
+        controller->isSendAdRevenue = isSendAdRevenue;
+        controller->revenuePaidInterstitialKey = "ad_revenue_interstitial";
+        controller->SetupService(service);
+        return controller;
+    }
+    void StartWith(bool tenjinSendsAdRevenue) {
+        Start([&] {
+            auto* ads = Add<Quorvel::Services::Ads::AdsService>("Ads Service");
+            network = Add<PayingProvider>("Network");
+            ads->adsProviders = {network};
+            service = AddServiceWithProviders();
+            controllers = {
+                AddRevenueController<AppMetricaRevenueAnalyticsController>("AppMetrica Revenue"),
+                AddRevenueController<FirebaseRevenueAnalyticsController>("Firebase Revenue"),
+                AddRevenueController<TenjinRevenueAnalyticsController>("Tenjin Revenue",
+                                                                       tenjinSendsAdRevenue)};
+        });
+        runtime.RunFor(0.6);
+    }
+    // How many ad revenue reports each service has, in the order AppMetrica, Firebase, Tenjin.
+    static std::vector<std::size_t> Reports() {
+        return {AnalyticsCalls("appmetrica.jsonl", "report_ad_revenue").size(),
+                AnalyticsCalls("firebase.jsonl", "log_event").size(),
+                AnalyticsCalls("tenjin.jsonl", "send_event").size()};
+    }
+};
+
+TEST_F(AdRevenueSubscriptionTest, OnePaidImpressionIsReportedOnceToEachService) {
+    StartWith(true);
+    network->PayInterstitial(AdRevenueData(0.0123, "USD"));
+    EXPECT_EQ(Reports(), (std::vector<std::size_t>{1, 1, 1}));
+}
+
+TEST_F(AdRevenueSubscriptionTest, AControllerThatSendsNoAdRevenueLeavesItsServiceOut) {
+    StartWith(false);
+    network->PayInterstitial(AdRevenueData(0.0123, "USD"));
+    EXPECT_EQ(Reports(), (std::vector<std::size_t>{1, 1, 0}));
+}
+
+TEST_F(AdRevenueSubscriptionTest, ADestroyedControllerStopsAndItsSuccessorDoesNotDouble) {
+    StartWith(true);
+    Engine::Destroy(&controllers[0]->gameObject());
+    runtime.RunFrames(1);
+    network->PayInterstitial(AdRevenueData(0.5, "USD"));
+    EXPECT_EQ(Reports(), (std::vector<std::size_t>{0, 1, 1}));
+
+    AddRevenueController<AppMetricaRevenueAnalyticsController>("New AppMetrica Revenue");
+    runtime.RunFrames(1);
+    network->PayInterstitial(AdRevenueData(0.5, "USD"));
+    EXPECT_EQ(Reports(), (std::vector<std::size_t>{1, 2, 2}));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Application.h"
+#include "quorvel/Services/AnalyticsService/RevenueTexts.h"
+#include "sdk/Mediation/MediationSdk.h"
 #include "tests/game/rules/RulesTestScene.h"
 #include "tests/quorvel/AnalyticsFiles.h"
+#include "tests/support/StandInNetwork.h"
 
 namespace RulesTests {
 namespace {
@@ -11,14 +15,7 @@ namespace {
 using Analytics::AdsTypes;
 using Analytics::AppMetricaAnalyticsController;
 
-class GameAnalyticsTest : public RulesTest {
-public:
-    // Takes every life of the castle of `player`, as warriors of `by` would.
-    void Fell(Player player, Player by) {
-        Building* castle = Record(player).Castle();
-        while (castle->NumberOfLives() > 0) controller->TryDestroyBuilding(by, *castle, true);
-    }
-};
+using GameAnalyticsTest = RulesTest;
 
 TEST_F(GameAnalyticsTest, EachCallSendsItsEventToAppMetricaOnly) {
     struct Case {
@@ -124,6 +121,63 @@ TEST_F(GameAnalyticsTest, TheStandInFileOfAScriptedMatch) {
         flush,
     };
     EXPECT_EQ(AnalyticsTests::AnalyticsLines("appmetrica.jsonl"), expected);
+}
+
+// The match scene on the stand-in network made exact, its ads left on screen until the test ends
+// them.
+class PaidAdTest : public RulesTest {
+public:
+    void SetUp() override {
+        Engine::Application::Reset();
+        presenter = AdsTests::ResetNetwork();
+        RulesTest::SetUp();
+    }
+    void TearDown() override {
+        RulesTest::TearDown();
+        Sdk::Mediation::MediationSdk::Reset();
+    }
+    std::shared_ptr<AdsTests::ScriptedPresenter> presenter;
+};
+
+TEST_F(PaidAdTest, APaidInterstitialIsReportedOnceToEachRevenueService) {
+    Load(kTwoPlayerLevel);
+    // Past the first session's interstitial cool-down, then a win shows the interstitial.
+    runtime.RunFor(125.0);
+    Fell(Player::Red, Player::Main);
+    runtime.RunFor(2.6);
+    ASSERT_TRUE(presenter->current);
+    presenter->Finish(true);
+    runtime.RunFor(0.5);
+
+    std::vector<nlohmann::json> appMetrica;
+    for (const auto& line : AnalyticsTests::AnalyticsCalls("appmetrica.jsonl", "report_ad_revenue"))
+        if (line["ad_type"] == "Interstitial") appMetrica.push_back(line);
+    ASSERT_EQ(appMetrica.size(), 1u);
+    EXPECT_EQ(appMetrica[0]["ad_network"], "Applovin");
+    EXPECT_EQ(appMetrica[0]["currency"], "USD");
+    const double amount = appMetrica[0]["ad_revenue"];
+    EXPECT_GT(amount, 0.0);
+
+    std::vector<nlohmann::json> firebase;
+    for (const auto& line : AnalyticsTests::AnalyticsCalls("firebase.jsonl", "log_event"))
+        if (line["parameters"][3]["value"] == "Interstitial") firebase.push_back(line);
+    ASSERT_EQ(firebase.size(), 1u);
+    EXPECT_EQ(firebase[0]["name"], "ad_impression");
+    std::vector<std::string> names;
+    for (const auto& parameter : firebase[0]["parameters"]) names.push_back(parameter["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name",
+                                               "ad_format", "value", "currency"}));
+    EXPECT_EQ(firebase[0]["parameters"][0]["value"], "Applovin");
+    EXPECT_EQ(firebase[0]["parameters"][4]["value"].get<double>(),
+              static_cast<double>(static_cast<float>(amount)));
+    EXPECT_EQ(firebase[0]["parameters"][5]["value"], "USD");
+
+    const auto tenjin = AnalyticsTests::AnalyticsCalls("tenjin.jsonl", "send_event");
+    std::vector<std::string> interstitials;
+    for (const auto& line : tenjin)
+        if (line["name"] == "ad_revenue_interstitial") interstitials.push_back(line["value"]);
+    EXPECT_EQ(interstitials,
+              std::vector<std::string>{Quorvel::Services::Analytics::DecimalText(amount)});
 }
 
 }  // namespace
