@@ -19,9 +19,11 @@
 #include "game/Audio/AudioService.h"
 #include "game/Content/GameTemplates.h"
 #include "game/Content/Layers.h"
+#include "game/Content/MainSceneHud.h"
 #include "game/Content/TemplateSettings.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/GUIBuildButton.h"
+#include "game/GameGUI/GUIClickAction.h"
 #include "game/GameGUI/GUIController.h"
 #include "game/GameGUI/GUISpeedButton.h"
 #include "game/GameGUI/Popovers/GUILostPopover.h"
@@ -230,31 +232,31 @@ void MainScene::Build() {
     auto* adController = adsObject->AddComponent<Ads::AdController>();
     auto* rewarded = adsObject->AddComponent<Ads::AdRewardedResourcesController>();
 
-    GameObject* gui = GameObject::Create("GUI");
-    auto* guiController = gui->AddComponent<GameGUI::GUIController>();
-    auto* speedButton = AddChild<GameGUI::GUISpeedButton>("Speed Button", &gui->transform());
-    speedButton->speeds = {1.0f, 2.0f};
-    guiController->speedButton = speedButton;
-    guiController->buildFarmButton =
-        AddChild<GameGUI::GUIBuildButton>("Build Farm", &gui->transform());
-    guiController->buildSpyShelterButton =
-        AddChild<GameGUI::GUIBuildButton>("Build Spy Shelter", &gui->transform());
-    guiController->buildTowerButton =
-        AddChild<GameGUI::GUIBuildButton>("Build Tower", &gui->transform());
-    guiController->improveCastle =
-        AddChild<GameGUI::GUIBuildButton>("Improve Castle", &gui->transform());
-    guiController->winPopover =
-        AddChild<GameGUI::Popovers::GUIWinPopover>("Win Popover", &gui->transform());
-    guiController->lostPopover =
-        AddChild<GameGUI::Popovers::GUILostPopover>("Lost Popover", &gui->transform());
+    const HudBindings hud = BuildHud();
+    cameraSize->hudCanvas = hud.controller->gameObject().GetComponent<Engine::Canvas>();
+    cameraSize->hudTop = kHudTopHeight;
+    cameraSize->hudBottom = kHudBottomHeight;
+    GameGUI::GUIController* guiController = hud.controller;
+    Engine::Transform* gui = &guiController->transform();
+    GameGUI::GUISpeedButton* speedButton = guiController->speedButton.Get();
+    guiController->winPopover = AddChild<GameGUI::Popovers::GUIWinPopover>("Win Popover", gui);
+    guiController->lostPopover = AddChild<GameGUI::Popovers::GUILostPopover>("Lost Popover", gui);
     guiController->pausePopover =
-        AddChild<GameGUI::Popovers::GUIPausePopover>("Pause Popover", &gui->transform());
+        AddChild<GameGUI::Popovers::GUIPausePopover>("Pause Popover", gui);
     guiController->mainCamera = cameraSize;
 
     GameObject* inputObject = GameObject::Create("Input System");
     auto* input = inputObject->AddComponent<GameInput::InputSystem>();
+    input->mainCamera = camera;
+    input->masks = Layers::TapMask();
+    input->buildingContainer = &GameObject::Create("Building Previews")->transform();
     input->buttons = {guiController->buildFarmButton, guiController->buildSpyShelterButton,
                       guiController->buildTowerButton};
+    for (auto type :
+         {Gameplay::Buildings::BuildingType::Farm, Gameplay::Buildings::BuildingType::SpyShelter,
+          Gameplay::Buildings::BuildingType::Tower})
+        input->buildings.push_back(GameInput::Buildings{type, templates->PreviewFor(type)});
+    input->tileBuildingsMarksTemplate = templates->buildingsMark;
 
     GameObject* controllerObject = GameObject::Create("Game Controller");
     auto* controller = controllerObject->AddComponent<Gameplay::Controllers::GameController>();
@@ -275,6 +277,13 @@ void MainScene::Build() {
     controller->guiController = guiController;
     controller->mainCamera = cameraSize;
     speedButton->gameController = controller;
+    const Engine::Ref<Gameplay::Controllers::GameController> controllerRef(controller);
+    hud.pause->action = [controllerRef] {
+        if (controllerRef) controllerRef->OnPause();
+    };
+    hud.improveCastle->action = [controllerRef] {
+        if (controllerRef) controllerRef->OnImproveCastle();
+    };
 }
 
 std::string MainScene::StartupProblem() {

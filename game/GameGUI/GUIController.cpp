@@ -3,12 +3,21 @@
 #include <string>
 
 #include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/rendering/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Ads/AdController.h"
 #include "game/Audio/AudioService.h"
 #include "game/Data/GameConfig.h"
+#include "game/GameGUI/Animators/GUIEarnedResourcesAnimator.h"
+#include "game/GameGUI/Animators/GUIResourceAddValueAnimator.h"
 #include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUISpeedButton.h"
 #include "game/GameGUI/Popovers/GUIWinPopover.h"
+#include "game/Gameplay/Tiles/Tile.h"
 #include "game/Services/ProgressService.h"
 #include "game/Utils/CameraSizeModifier.h"
 
@@ -38,26 +47,38 @@ void GUIController::Init(std::shared_ptr<const Data::GameConfig> gameConfig,
 
 void GUIController::SetCurrentLevel(std::int32_t levelNumber) {
     _currentLevelNumber = levelNumber;
+    if (auto* text = levelText.Get()) text->text = "Level " + std::to_string(levelNumber);
 }
 
 void GUIController::ShowCurrentLevelNumber() {
     SetCurrentLevel(_currentLevelNumber);
 }
 
+void GUIController::SetCanvasGroupInteractable(bool value) {
+    _canvasGroupInteractable = value;
+    if (auto* group = canvasGroup.Get()) group->interactable = value;
+}
+
 void GUIController::UpdateCoins(std::int32_t coins) {
     _coinsText = std::to_string(coins);
+    if (auto* text = coinsText.Get()) text->text = _coinsText;
 }
 
 void GUIController::UpdateWood(std::int32_t woods) {
     _woodText = std::to_string(woods);
+    if (auto* text = woodText.Get()) text->text = _woodText;
 }
 
 void GUIController::AnimateAddCoins(std::int32_t coins) {
+    if (coins <= 0) return;
     if (keepShownAmounts) _shownAmounts.push_back("add coins " + std::to_string(coins));
+    if (auto* animator = coinsAddValueAnimator.Get()) animator->Animate(coins);
 }
 
 void GUIController::AnimateAddWoods(std::int32_t woods) {
+    if (woods <= 0) return;
     if (keepShownAmounts) _shownAmounts.push_back("add woods " + std::to_string(woods));
+    if (auto* animator = woodAddValueAnimator.Get()) animator->Animate(woods);
 }
 
 void GUIController::UpdateButtonsActiveState(bool isFarmActive, bool isSpyShelterActive,
@@ -69,16 +90,42 @@ void GUIController::UpdateButtonsActiveState(bool isFarmActive, bool isSpyShelte
     if (auto* b = improveCastle.Get()) b->SetIsActive(isImproveCastleActive);
     _castleLevelText = std::to_string(castleLevel);
     _isImproveCastleMaxShown = isMaxCastleLevel;
+    if (auto* text = castleLevelText.Get()) text->text = _castleLevelText;
+    if (auto* rect = improveCastleResourcesRect.Get())
+        rect->gameObject().SetActive(!isMaxCastleLevel);
+    if (auto* text = improveCastleMaxText.Get()) text->gameObject().SetActive(isMaxCastleLevel);
 }
 
-void GUIController::ShowGetCoinForTileAnimation(Gameplay::Tiles::Tile* /*targetTile*/,
+void GUIController::ShowGetCoinForTileAnimation(Gameplay::Tiles::Tile* targetTile,
                                                 std::int32_t coins) {
     if (keepShownAmounts) _shownAmounts.push_back("coin " + std::to_string(coins));
+    ShowEarnedLabel(targetTile, coins, true);
 }
 
-void GUIController::ShowGetWoodsForTileAnimation(Gameplay::Tiles::Tile* /*targetTile*/,
+void GUIController::ShowGetWoodsForTileAnimation(Gameplay::Tiles::Tile* targetTile,
                                                  std::int32_t woods) {
     if (keepShownAmounts) _shownAmounts.push_back("wood " + std::to_string(woods));
+    ShowEarnedLabel(targetTile, woods, false);
+}
+
+void GUIController::ShowEarnedLabel(Gameplay::Tiles::Tile* targetTile, std::int32_t value,
+                                    bool coins) {
+    Engine::Camera* camera = MainCamera();
+    auto* parent = resourcesTransform.Get();
+    if (!targetTile || !camera || !parent || !earnedResourcesTemplate) return;
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(targetTile->transform().position());
+    auto* label = Engine::Instantiate(earnedResourcesTemplate, parent);
+    label->transform().SetPosition(screen);
+    const float scale = mainCamera ? mainCamera->Scale() : 1.0f;
+    if (scale > 0.0f) {
+        const Engine::Vector3 s = label->transform().localScale();
+        label->transform().SetLocalScale(Engine::Vector3(s.x / scale, s.y / scale, s.z / scale));
+    }
+    Engine::Destroy(&label->gameObject(), 2.0f);
+    if (coins)
+        label->AnimateCoins(value);
+    else
+        label->AnimateWoods(value);
 }
 
 void GUIController::ShowCoinsRewardedResources(std::int32_t /*woods*/) {}

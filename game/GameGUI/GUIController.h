@@ -9,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTemplate.h"
 #include "game/GameGUI/Popovers/GUILostPopover.h"
 #include "game/GameGUI/Popovers/GUIPausePopover.h"
 
@@ -17,7 +18,10 @@ class GameConfig;
 }
 namespace Engine {
 class Camera;
-}
+class CanvasGroup;
+class RectTransform;
+class Text;
+}  // namespace Engine
 namespace Audio {
 class AudioService;
 }
@@ -41,12 +45,27 @@ class GUISpeedButton;
 namespace Popovers {
 class GUIWinPopover;
 }
+namespace Animators {
+class GUIEarnedResourcesAnimator;
+class GUIResourceAddValueAnimator;
+}  // namespace Animators
 
-// The in-match HUD. This issue keeps what the match controller shows on it (counters, button
-// states, level number, interactability) and forwards to the buttons and popovers it holds;
-// labels, banners and particles come with the HUD issue.
+// The in-match HUD: counters, build buttons, castle level, flying amount labels; it forwards to
+// the buttons and popovers it holds and keeps no rules of its own.
 class GUIController : public Engine::Component {
 public:
+    Engine::Ref<Engine::CanvasGroup> canvasGroup;
+    // The level label that stays in the top bar.
+    Engine::Ref<Engine::Text> levelText;
+    Engine::Ref<Engine::Text> coinsText;
+    Engine::Ref<Engine::Text> woodText;
+    Engine::Ref<Animators::GUIResourceAddValueAnimator> coinsAddValueAnimator;
+    Engine::Ref<Animators::GUIResourceAddValueAnimator> woodAddValueAnimator;
+    Engine::Ref<Engine::RectTransform> resourcesTransform;
+    Engine::Ref<Engine::Text> castleLevelText;
+    Engine::Ref<Engine::RectTransform> improveCastleResourcesRect;
+    Engine::Ref<Engine::Text> improveCastleMaxText;
+    Engine::Template<Animators::GUIEarnedResourcesAnimator> earnedResourcesTemplate;
     Engine::Ref<GUISpeedButton> speedButton;
     Engine::Ref<GUIBuildButton> buildFarmButton;
     Engine::Ref<GUIBuildButton> buildSpyShelterButton;
@@ -90,7 +109,7 @@ public:
 
     // The HUD's canvas group: whether its buttons take presses.
     bool CanvasGroupInteractable() const { return _canvasGroupInteractable; }
-    void SetCanvasGroupInteractable(bool value) { _canvasGroupInteractable = value; }
+    void SetCanvasGroupInteractable(bool value);
 
     GUISpeedButton* SpeedButton() const { return speedButton.Get(); }
     Engine::Camera* MainCamera() const;
@@ -114,6 +133,8 @@ public:
     void ClearShownAmounts() { _shownAmounts.clear(); }
 
 private:
+    void ShowEarnedLabel(Gameplay::Tiles::Tile* targetTile, std::int32_t value, bool coins);
+
     std::shared_ptr<const Data::GameConfig> _gameConfig;
     Engine::Ref<Ads::AdController> _adController;
     Engine::Ref<Audio::AudioService> _audioService;

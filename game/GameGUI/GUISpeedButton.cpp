@@ -2,12 +2,24 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/Gameplay/Controllers/GameController.h"
 
 namespace GameGUI {
 
 void GUISpeedButton::Awake() {
+    _button = gameObject().GetComponent<Engine::Button>();
     OnSpeedUpdated();
+}
+
+void GUISpeedButton::OnEnable() {
+    if (auto* button = _button.Get()) button->onClick.Add(this, &GUISpeedButton::OnClick);
+}
+
+void GUISpeedButton::OnDisable() {
+    if (auto* button = _button.Get()) button->onClick.Remove(this, &GUISpeedButton::OnClick);
 }
 
 void GUISpeedButton::OnClick() {
@@ -34,6 +46,7 @@ void GUISpeedButton::OnSpeedUpdated() {
     }
     if (auto* controller = gameController.Get()) controller->OnXTime(speed);
     _speedText = std::to_string(static_cast<int>(speed)) + "x";
+    if (auto* text = speedText.Get()) text->text = _speedText;
 }
 
 }  // namespace GameGUI

@@ -7,6 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+namespace Engine {
+class Button;
+class Text;
+}  // namespace Engine
 namespace Gameplay::Controllers {
 class GameController;
 }
@@ -20,8 +24,11 @@ public:
 
     Engine::Ref<Gameplay::Controllers::GameController> gameController;
     std::vector<float> speeds;
+    Engine::Ref<Engine::Text> speedText;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The button's click.
     void OnClick();
@@ -35,6 +42,7 @@ public:
 private:
     void OnSpeedUpdated();
 
+    Engine::Ref<Engine::Button> _button;
     std::int32_t _currentSpeedIndex = 0;
     std::string _speedText;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/rendering/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/Data/GameConfig.h"
 
 namespace Utils {
@@ -22,13 +23,32 @@ void CameraSizeModifier::UpdateRatio() {
     Engine::Debug::Log(fmt::format("Screen Size: {} : {}", width, height));
 }
 
+std::pair<float, float> CameraSizeModifier::HudPixels() const {
+    auto* canvas = hudCanvas.Get();
+    if (!canvas) return {0.0f, 0.0f};
+    canvas->FitToScreen();
+    const float scale = canvas->scaleFactor();
+    return {hudTop * scale, hudBottom * scale};
+}
+
 void CameraSizeModifier::ChangeCameraSize(float value) {
     UpdateRatio();
-    const float size = value * _currentRatioScale;
+    float size = value * _currentRatioScale;
     const float baseX = config ? config->cameraBasePosition.x : 0.0f;
+    const auto [top, bottom] = HudPixels();
+    const float height = static_cast<float>(Engine::Screen::height());
+    const float band = height - top - bottom;
+    if (band > 0.0f && band < boardShare * height) size *= boardShare * height / band;
     if (auto* camera = mainCamera.Get()) {
         camera->orthographicSize = size;
-        camera->transform().SetPosition(Engine::Vector3(baseX, size, -size));
+        Engine::Vector3 at(baseX, size, -size);
+        // Down along the camera's up by half the bars' difference: the board rises to the
+        // band's middle.
+        if (height > 0.0f && band > 0.0f) {
+            const float worldPerPixel = 2.0f * size / height;
+            at = at - camera->transform().up() * (0.5f * (bottom - top) * worldPerPixel);
+        }
+        camera->transform().SetPosition(at);
     }
     const float baseSize = config ? config->cameraBaseSize : 0.0f;
     _scale = size / baseSize;

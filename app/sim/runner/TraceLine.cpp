@@ -110,6 +110,11 @@ std::string TraceLine(const MatchEvent& event, double gameSeconds, double realSe
             line["event"] = "end";
             line["result"] = event.detail;
             break;
+        case MatchEventKind::Turn:
+            line["event"] = "turn";
+            line["player"] = PlayerName(event.player);
+            line["unit"] = UnitJson(event);
+            break;
     }
     return line.dump();
 }

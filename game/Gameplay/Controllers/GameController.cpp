@@ -532,7 +532,13 @@ std::int32_t GameController::GetWoodsForPlayer(Player player) const {
 // --- Input ----------------------------------------------------------------------------------
 
 void GameController::InputSystemUnitSelected(Unit& unit) {
-    if (unit.Player() == Player::Main) unit.TurnBack();
+    if (unit.Player() != Player::Main) return;
+    unit.TurnBack();
+    MatchEvent event;
+    event.kind = MatchEventKind::Turn;
+    event.player = Player::Main;
+    event.unitType = unit.UnitType();
+    RaiseMatchEvent(event);
 }
 
 // --- Contacts -------------------------------------------------------------------------------

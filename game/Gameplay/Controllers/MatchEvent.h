@@ -31,6 +31,7 @@ enum class MatchEventKind : std::uint8_t {
                    // "hidden" (it died and waits; other = by) | "restored" (back on that tile)
     Eliminated,    // player, other = by
     End,           // detail = "win" | "loss", raised where the level's finish or fail is reported
+    Turn,          // a tapped unit of the human turned back: player, unitType
 };
 
 struct MatchEvent {

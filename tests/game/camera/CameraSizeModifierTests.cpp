@@ -18,8 +18,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/rendering/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "game/Content/LevelLoader.h"
 #include "game/Content/MainScene.h"
+#include "game/Content/MainSceneHud.h"
 #include "game/Data/Constants.h"
 #include "game/Data/GameConfig.h"
 #include "game/Gameplay/Controllers/GameController.h"
@@ -156,8 +158,8 @@ protected:
     }
 };
 
-// Every level, on a portrait and a landscape screen: the camera sits on the 45-degree
-// line looking at the board, and every tile's corners are on screen.
+// Every level, on a portrait and a landscape screen: the camera looks down at 45 degrees and
+// every tile's corners are on screen between the HUD's top and bottom bars.
 TEST_F(MainSceneCameraTest, EveryLevelsBoardIsWholeOnPortraitAndLandscapeScreens) {
     struct Screen {
         int width, height;
@@ -182,9 +184,11 @@ TEST_F(MainSceneCameraTest, EveryLevelsBoardIsWholeOnPortraitAndLandscapeScreens
                 ASSERT_NE(camera, nullptr);
                 const float size = camera->orthographicSize;
                 EXPECT_GE(size, file.value().cameraSize);
-                const Vector3 position = camera->transform().position();
-                EXPECT_NEAR(position.y, size, 1e-4f);
-                EXPECT_NEAR(position.z, -size, 1e-4f);
+                auto* canvas = Engine::FindObjectOfType<Engine::Canvas>();
+                ASSERT_NE(canvas, nullptr);
+                const float bottomBar = Content::kHudBottomHeight * canvas->scaleFactor();
+                const float topBar = static_cast<float>(screen.height) -
+                                     Content::kHudTopHeight * canvas->scaleFactor();
                 const Vector3 euler = camera->transform().eulerAngles();
                 EXPECT_NEAR(euler.x, 45.0f, 1e-3f);
                 EXPECT_NEAR(euler.y, 0.0f, 1e-3f);
@@ -204,9 +208,8 @@ TEST_F(MainSceneCameraTest, EveryLevelsBoardIsWholeOnPortraitAndLandscapeScreens
                             EXPECT_GE(p.x, 0.0f) << tile->gameObject().name();
                             EXPECT_LE(p.x, static_cast<float>(screen.width))
                                 << tile->gameObject().name();
-                            EXPECT_GE(p.y, 0.0f) << tile->gameObject().name();
-                            EXPECT_LE(p.y, static_cast<float>(screen.height))
-                                << tile->gameObject().name();
+                            EXPECT_GE(p.y, bottomBar) << tile->gameObject().name();
+                            EXPECT_LE(p.y, topBar) << tile->gameObject().name();
                             EXPECT_GT(p.z, camera->nearClipPlane);
                             EXPECT_LT(p.z, camera->farClipPlane);
                         }

@@ -124,6 +124,8 @@ inline std::string Summary(const MatchEvent& e, const std::string& tile) {
             return fmt::format("Eliminated {} by {}", Letter(e.player), Letter(e.other));
         case MatchEventKind::End:
             return fmt::format("End {}", e.detail);
+        case MatchEventKind::Turn:
+            return fmt::format("Turn {} {}", Letter(e.player), Name(*e.unitType));
     }
     return "?";
 }

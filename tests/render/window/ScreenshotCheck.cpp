@@ -2,6 +2,7 @@
 // blank, and every player of the level showing in its colour on about the share of the board
 // its tiles have in the level file. Exit 0 pass, 1 fail, 77 skipped (no X server to be had).
 #include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Content/MainSceneHud.h"
 #include "tests/render/window/WindowRun.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -164,10 +166,17 @@ int main(int argc, char** argv) {
     if (fmt::format("{}x{}", w, h) != a.expectSize)
         return Fail(fmt::format("{} is {}x{}, the window was {}", a.out, w, h, a.expectSize));
 
+    // The owners' colours are counted between the HUD's bars only: its coins and buttons share
+    // some of them.
+    const double hudScale = std::sqrt(w / 1080.0 * h / 1920.0);
+    const std::size_t firstRow = static_cast<std::size_t>(Content::kHudTopHeight * hudScale);
+    const std::size_t endRow = static_cast<std::size_t>(h - Content::kHudBottomHeight * hudScale);
     std::set<int> distinct;
     std::vector<int> counts(refs.size(), 0);
     int board = 0;
     for (std::size_t i = 0; i < pixels.size(); i += 3) {
+        const std::size_t row = i / 3 / static_cast<std::size_t>(w);
+        if (row < firstRow || row >= endRow) continue;
         distinct.insert((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
         const std::array<float, 3> p{pixels[i] / 255.0f, pixels[i + 1] / 255.0f,
                                      pixels[i + 2] / 255.0f};
