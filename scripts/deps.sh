@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl-dev libglm-dev libstb-dev
   libfreetype-dev fonts-quicksand fonts-font-awesome
-  xvfb xauth libgl1-mesa-dri libglx-mesa0
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 xdotool jq
 )
 
 missing=()

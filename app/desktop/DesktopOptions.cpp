@@ -38,12 +38,19 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
         app.add_option("--seed", seed, "seed of the game's random generator (default: clock)");
     app.add_option("--size", size, "window size in pixels, WIDTHxHEIGHT (default 540x960)");
     app.add_option("--data-dir", options.dataDir, "prefs folder (default: the player's own)");
-    app.add_option("--autopilot", autopilot, "who plays the human player: none or builder")
+    app.add_option("--autopilot", autopilot,
+                   "demo: who plays the human player, none (you) or builder")
         ->check(CLI::IsMember({"none", "builder"}));
     app.add_option("--scene", options.scene,
                    "main (the game), demo (every model) or ui-demo (every interface widget)")
         ->check(CLI::IsMember({"main", "demo", "ui-demo"}));
     app.add_flag("--no-fxaa", options.noFxaa, "draw without the anti-aliasing pass");
+    app.add_option("--trace", options.traceFile,
+                   "write every match event to this file as a JSON line (the sim's format)");
+    app.add_flag("--print-layout", options.printLayout,
+                 "once the level can be played, print the HUD buttons' rectangles and the tiles' "
+                 "centres as JSON lines (window pixels from the top-left corner)");
+    app.add_flag("--verbose", options.verbose, "print the engine's information log too");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "render --frames frames on a 1/60 s virtual clock, write the "
                                 "window as this PNG and exit")

@@ -24,6 +24,11 @@ struct DesktopOptions {
     int benchFrames = 0;
     bool ads = true;
     bool offline = false;  // the device has no internet connection: self-promotion ads only
+    // JSON Lines of the match events, as the sim writes them.
+    std::string traceFile;
+    // Print where the HUD's buttons and the tiles are once the level can be played.
+    bool printLayout = false;
+    bool verbose = false;
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (0 after

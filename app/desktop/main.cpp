@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -12,11 +13,14 @@
 
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/LayoutReport.h"
 #include "app/desktop/UiDemoScene.h"
 #include "app/sim/autopilot/AdViewer.h"
 #include "app/sim/autopilot/Autopilot.h"
+#include "app/sim/runner/TraceLine.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
@@ -24,7 +28,9 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/Constants.h"
+#include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Controllers/GameController.h"
+#include "game/Gameplay/Controllers/MatchEvent.h"
 #include "render/DrawList.h"
 #include "render/GlRenderer.h"
 #include "render/MeshLibrary.h"
@@ -80,8 +86,21 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 int Run(const DesktopOptions& options) {
+    Engine::Debug::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info
+                                                   : Engine::LogLevel::Warning);
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            std::cerr << fmt::format("tilekeep: cannot write the trace file \"{}\"\n",
+                                     options.traceFile);
+            return 1;
+        }
+    }
     PrefsScope prefs(options);
-    const int seed = options.seed ? *options.seed : static_cast<int>(std::random_device{}());
+    // A clock seed is kept non-negative, so that it can be given back to --seed as printed.
+    const int seed =
+        options.seed ? *options.seed : static_cast<int>(std::random_device{}() & 0x7fffffffu);
     Engine::Random::InitState(seed);
     Sim::PrepareAds({options.ads, options.offline, seed});
     Content::RegisterScenes();
@@ -140,20 +159,53 @@ int Run(const DesktopOptions& options) {
     const char* scene = options.scene == "demo"      ? Desktop::DemoScene::Name
                         : options.scene == "ui-demo" ? Desktop::UiDemoScene::Name
                                                      : Content::MainScene::Name;
-    std::cout << fmt::format("tilekeep: {}, seed {}, {}x{} pixels, {}\n",
-                             options.scene == "main" ? "level from the prefs" : scene, seed,
-                             platform.pixelWidth(), platform.pixelHeight(),
-                             platform.contextDescription());
+    const std::string what = options.scene != "main" ? std::string(scene)
+                             : options.level > 0     ? fmt::format("level {}", options.level)
+                                                     : std::string("level from the prefs");
+    std::cout << fmt::format("tilekeep: {}, seed {}, {}x{} pixels\n", what, seed,
+                             platform.pixelWidth(), platform.pixelHeight());
+    Engine::Debug::Log(platform.contextDescription());
     runtime.Start(scene);
     // The network's ads and banner on screen; the player closes them.
     if (options.scene == "main" && options.ads) Sdk::Mediation::MediationOverlay::Install();
+    auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
+    const Engine::Ref<Gameplay::Controllers::GameController> controllerRef(controller);
     if (options.autopilot != Sim::AutopilotMode::None) {
-        auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
         if (controller)
             Sim::AttachAutopilot(options.autopilot, *controller);
         else
             Engine::Debug::LogWarning("tilekeep: no GameController in the scene, no autopilot");
     }
+    Engine::ScopedSubscription traceSubscription;
+    if (trace.is_open() && controller) {
+        const double startTime = Engine::Time::time();
+        const double startRealtime = Engine::Time::realtimeSinceStartup();
+        traceSubscription = controller->matchEvent.Subscribe(
+            [&trace, startTime, startRealtime](const Gameplay::Controllers::MatchEvent& event) {
+                trace << Sim::TraceLine(event, Engine::Time::time() - startTime,
+                                        Engine::Time::realtimeSinceStartup() - startRealtime)
+                      << std::endl;
+            });
+    }
+    // The layout goes out on the first frame the human can play, the units' places every
+    // half a second after it.
+    bool layoutPrinted = false;
+    int framesSinceUnits = 0;
+    auto afterFrame = [&] {
+        if (!options.printLayout || !controllerRef) return;
+        if (layoutPrinted) {
+            if (++framesSinceUnits < 30) return;
+            framesSinceUnits = 0;
+            std::cout << Desktop::UnitsReport(*controllerRef, options.width, options.height)
+                      << std::flush;
+            return;
+        }
+        const auto* input = controllerRef->inputSystem.Get();
+        if (!input || !input->IsActive()) return;
+        std::cout << Desktop::LayoutReport(*controllerRef, options.width, options.height)
+                  << std::flush;
+        layoutPrinted = true;
+    };
 
     auto draw = [&] {
         builder.Build(list);
@@ -163,6 +215,7 @@ int Run(const DesktopOptions& options) {
     if (!options.screenshot.empty()) {
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame();
+            afterFrame();
             draw();
             if (i + 1 < options.frames) platform.Swap();
         }
@@ -196,6 +249,7 @@ int Run(const DesktopOptions& options) {
 
     while (!Engine::Application::quitRequested()) {
         runtime.Frame();
+        afterFrame();
         if (platform.events().minimized()) {
             // Nothing to show: keep the match going without spinning the CPU.
             SDL_Delay(16);

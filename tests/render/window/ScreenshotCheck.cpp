@@ -3,6 +3,7 @@
 // its tiles have in the level file. Exit 0 pass, 1 fail, 77 skipped (no X server to be had).
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -30,10 +31,17 @@ constexpr int kSkipped = WindowRun::kSkipped;
 struct Args {
     std::string tilekeep, assets, out, size, expectSize;
     int level = 1, seed = 3, frames = 120;
+    bool hud = false;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
+        if (std::string(argv[i]) == "--hud") {
+            a.hud = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
         const std::string key = argv[i], value = argv[i + 1];
         if (key == "--tilekeep")
             a.tilekeep = value;
@@ -100,13 +108,76 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+using Pixels = std::vector<std::uint8_t>;
+
+std::array<float, 3> At(const Pixels& pixels, int w, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
+    return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f};
+}
+
+float Distance(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// The HUD is there: dark text in the top bar (the level and the counters), four separate
+// button faces across the bottom bar; and the board stays clear of both bars.
+bool CheckHud(const Pixels& pixels, int w, int h, double hudScale, int firstRow, int endRow,
+              const std::vector<Reference>& refs) {
+    bool ok = true;
+    int ink = 0;
+    for (int y = 0; y < firstRow; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto p = At(pixels, w, x, y);
+            if (std::max({p[0], p[1], p[2]}) < 0.35f) ++ink;
+        }
+    std::cout << fmt::format("  top bar: {} text pixels\n", ink);
+    if (ink < w / 4) {
+        std::cerr << "FAIL: no counter or level text in the top bar\n";
+        ok = false;
+    }
+    // Across the buttons' faces between the price and the icon (120 canvas units up): runs of
+    // pixels unlike the background.
+    const auto background = At(pixels, w, 1, h / 2);
+    const int y = h - static_cast<int>(120 * hudScale);
+    int faces = 0;
+    bool inFace = false;
+    int run = 0;
+    for (int x = 0; x < w; ++x) {
+        const bool face = Distance(At(pixels, w, x, y), background) > 0.25f;
+        run = face ? run + 1 : 0;
+        if (face && !inFace && run >= w / 20) {
+            ++faces;
+            inFace = true;
+        }
+        if (!face) inFace = false;
+    }
+    std::cout << fmt::format("  bottom bar: {} button faces\n", faces);
+    if (faces != 4) {
+        std::cerr << fmt::format("FAIL: {} button faces along the bottom, expected 4\n", faces);
+        ok = false;
+    }
+    // The board ends before the bars: the band's edge rows show (almost) none of it.
+    for (int row : {firstRow, firstRow + 1, endRow - 2, endRow - 1}) {
+        int board = 0;
+        for (int x = 0; x < w; ++x)
+            if (Classify(At(pixels, w, x, row), refs) >= 0) ++board;
+        if (board > w / 50) {
+            std::cerr << fmt::format("FAIL: the board reaches row {}, under a HUD bar\n", row);
+            ok = false;
+            break;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Args a;
     if (!Parse(argc, argv, a)) {
-        std::cerr << "usage: render_screenshot_check --tilekeep EXE --assets DIR --out PNG "
-                     "[--size WxH] [--expect-size WxH] [--level N] [--seed S] [--frames F]\n";
+        std::cerr
+            << "usage: render_screenshot_check --tilekeep EXE --assets DIR --out PNG "
+               "[--size WxH] [--expect-size WxH] [--level N] [--seed S] [--frames F] [--hud]\n";
         return 2;
     }
 
@@ -192,7 +263,8 @@ int main(int argc, char** argv) {
     if (distinct.size() < 12) return Fail("the picture is blank (under 12 distinct colours)");
     if (board < total / 50) return Fail("the board covers under 2% of the picture");
 
-    bool ok = true;
+    bool ok = !a.hud || CheckHud(pixels, w, h, hudScale, static_cast<int>(firstRow),
+                                 static_cast<int>(endRow), refs);
     for (std::size_t i = 0; i < refs.size(); ++i) {
         const std::string& name = refs[i].name;
         const double expected = tiles.count(name) ? double(tiles[name]) / totalTiles : 0.0;

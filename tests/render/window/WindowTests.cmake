@@ -15,9 +15,15 @@ add_test(NAME tilekeep_screenshot_portrait
 add_test(NAME tilekeep_screenshot_landscape
   COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
           --level 1 --seed 3 --frames 120 --size 1280x720 --out ${_shots}/level1_1280x720.png)
+# A level at 540 x 960 with its HUD: the counters' text, the four build buttons, the board
+# clear of the bars.
+add_test(NAME tilekeep_screenshot_hud
+  COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
+          --level 3 --seed 2 --frames 90 --expect-size 540x960 --hud --out ${_shots}/level3_hud_540x960.png)
 # Mesa's dlopen'd drivers leave allocations LeakSanitizer cannot attribute (they show as
 # unknown modules), so the window tests run without leak checking; every other suite keeps it.
-set_tests_properties(tilekeep_screenshot_portrait tilekeep_screenshot_landscape PROPERTIES
+set_tests_properties(tilekeep_screenshot_portrait tilekeep_screenshot_landscape
+  tilekeep_screenshot_hud PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
   ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
@@ -36,3 +42,15 @@ add_test(NAME tilekeep_screenshot_ui_demo
 set_tests_properties(tilekeep_screenshot_ui_demo PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
   ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+
+# A person's pointer on level 1 (xdotool under Xvfb): a farm dragged onto the human's empty
+# tile is built and paid for, a tap turns the human's unit, a drop on a red tile builds nothing.
+foreach(_case build tap enemy)
+  add_test(NAME tilekeep_pointer_${_case}
+    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+            bash ${CMAKE_SOURCE_DIR}/tests/render/window/PointerTest.sh $<TARGET_FILE:tilekeep>
+            ${_case} ${CMAKE_BINARY_DIR}/test-data/pointer)
+  set_tests_properties(tilekeep_pointer_${_case} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+    ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endforeach()

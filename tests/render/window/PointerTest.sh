@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Plays level 1 with X pointer events, as a person would with the mouse: reads where the HUD's
+# buttons and the tiles are from tilekeep's own --print-layout report, moves the pointer with
+# xdotool and reads what happened from --trace.
+#   PointerTest.sh TILEKEEP CASE WORKDIR      CASE: build | tap | enemy
+# Exits 77 (skipped) without xdotool, jq or an X server.
+set -uo pipefail
+tilekeep=$1 case=$2 work=$3
+
+for tool in xdotool jq; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display"; exit 77; }
+
+mkdir -p "$work"
+layout="$work/$case.layout" trace="$work/$case.trace"
+rm -f "$layout" "$trace"
+"$tilekeep" --level 1 --seed 3 --print-layout --trace "$trace" >"$layout" 2>"$work/$case.err" &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+
+fail() { echo "FAIL: $*"; echo "--- trace tail"; tail -5 "$trace"; exit 1; }
+
+for _ in $(seq 300); do grep -q '"unit"' "$layout" 2>/dev/null && break; sleep 0.1; done
+grep -q '"unit"' "$layout" || fail "no layout report from tilekeep"
+# The report's JSON lines, without the start-up line.
+grep '^{' "$layout" >"$layout.json"
+layout="$layout.json"
+window=$(xdotool search --sync --name '^Tilekeep$' | head -1)
+[ -n "$window" ] || fail "no Tilekeep window"
+
+# The pointer goes down at one point, moves there in steps and comes up at the other.
+drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4
+  xdotool mousemove --window "$window" "$x0" "$y0" mousedown 1
+  sleep 0.2
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+button() { jq -r "select(.button == \"$1\") | \"\(.x + .w / 2 | floor) \(.y + .h / 2 | floor)\"" "$layout"; }
+# The first empty tile of an owner, as "column row dropX dropY".
+tile_of() {
+  jq -r "select(.tile and .empty and .owner $1) | \"\(.tile[0]) \(.tile[1]) \(.drop[0]) \(.drop[1])\"" \
+    "$layout" | head -1
+}
+# The human's coins from the trace: the coins of the tiles it conquered (what it starts with is
+# left out, so this never counts too many).
+# The trace's whole lines (the game may be writing the last one).
+events() { grep '^{.*}$' "$trace" 2>/dev/null; }
+coins() { events | jq -s '[.[] | select(.event == "conquer" and .to == "Main") | .coins] | add // 0'; }
+turned() { events | grep -q '"event":"turn","player":"Main"'; }
+
+case "$case" in
+  build|enemy)
+    price=$(jq -r 'select(.button == "farm") | .price.coins' "$layout")
+    for _ in $(seq 600); do [ "$(coins)" -ge "$price" ] && break; sleep 0.1; done
+    [ "$(coins)" -ge "$price" ] || fail "the human never had $price coins"
+    if [ "$case" = build ]; then owner='== "Main"'; else owner='== "Red"'; fi
+    read -r column row dropX dropY <<<"$(tile_of "$owner")"
+    [ -n "$column" ] || fail "no empty tile for the drop"
+    read -r bx by <<<"$(button farm)"
+    drag "$bx" "$by" "$dropX" "$dropY"
+    built=$(events | jq -c "select(.event == \"build\" and .player == \"Main\")")
+    if [ "$case" = build ]; then
+      echo "$built" | jq -e "select(.type == \"farm\" and .tile == [$column, $row] and .price[0] == $price)" \
+        >/dev/null || fail "no farm built for Main on [$column, $row] at $price coins"
+      echo "built a farm on [$column, $row] for $price coins"
+    else
+      [ -z "$built" ] || fail "a drop on the red tile [$column, $row] built: $built"
+      echo "the drop on the red tile [$column, $row] built nothing"
+    fi
+    ;;
+  tap)
+    # Units walk: the tap goes where the latest report puts one, a few times if need be.
+    for _ in 1 2 3 4 5; do
+      read -r ux uy <<<"$(grep '"unit"' "${layout%.json}" | grep '"Main"' | tail -1 |
+        jq -r '"\(.at[0]) \(.at[1])"')"
+      [ -n "$ux" ] || fail "no unit of the human"
+      xdotool mousemove --window "$window" "$ux" "$uy" click 1
+      sleep 0.5
+      turned && break
+    done
+    turned || fail "the tapped unit did not turn"
+    echo "the human's unit turned at ($ux, $uy)"
+    ;;
+  *) echo "unknown case $case"; exit 2 ;;
+esac
