@@ -225,6 +225,10 @@ int Run(const DesktopOptions& options) {
             return 1;
         }
         std::cout << fmt::format("tilekeep: wrote {} ({}x{})\n", options.screenshot, w, h);
+        if (controllerRef && !controllerRef->LevelError().empty()) {
+            std::cerr << "tilekeep: " << controllerRef->LevelError() << '\n';
+            return 1;
+        }
         return 0;
     }
 

@@ -13,7 +13,9 @@ LevelTemplate LoadLevelTemplate(const std::string& name) {
     auto result = Content::LevelLoader::Load(name);
     if (!result) {
         Engine::Debug::LogError(result.error());
-        return {};
+        LevelTemplate failed;
+        failed.error = result.error();
+        return failed;
     }
     auto level = std::make_shared<const Content::LevelFile>(std::move(result.value()));
     auto templates = Content::GameTemplates::Shared();

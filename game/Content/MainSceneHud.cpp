@@ -266,6 +266,15 @@ HudBindings BuildHud() {
     max->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
     max->gameObject().SetActive(false);
     gui->improveCastleMaxText = max;
+
+    // A level that cannot be loaded says so where the board would be.
+    RectTransform* error = Centred("Level Error", root, {0, 0}, {960, 520});
+    Image* errorFace = Face(error, kCream, "panel");
+    Text* errorText = Label("Text", &errorFace->transform(), {0, 0}, {880, 460}, "", 38, kInk);
+    errorText->wrap = true;
+    gui->levelErrorPanel = error;
+    gui->levelErrorText = errorText;
+    error->gameObject().SetActive(false);
     return bindings;
 }
 

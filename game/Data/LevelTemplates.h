@@ -17,6 +17,8 @@ struct LevelTemplate {
     BotData purpleBotData;
     BotData yellowBotData;
 
+    // Why the level could not be loaded (the file and the field), for an invalid one.
+    std::string error;
     bool IsValid() const { return objectTemplate.IsValid(); }
 };
 

@@ -50,6 +50,11 @@ void GUIController::SetCurrentLevel(std::int32_t levelNumber) {
     if (auto* text = levelText.Get()) text->text = "Level " + std::to_string(levelNumber);
 }
 
+void GUIController::ShowLevelError(const std::string& message) {
+    if (auto* text = levelErrorText.Get()) text->text = message;
+    if (auto* panel = levelErrorPanel.Get()) panel->gameObject().SetActive(!message.empty());
+}
+
 void GUIController::ShowCurrentLevelNumber() {
     SetCurrentLevel(_currentLevelNumber);
 }

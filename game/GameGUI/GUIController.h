@@ -66,6 +66,9 @@ public:
     Engine::Ref<Engine::RectTransform> improveCastleResourcesRect;
     Engine::Ref<Engine::Text> improveCastleMaxText;
     Engine::Template<Animators::GUIEarnedResourcesAnimator> earnedResourcesTemplate;
+    // The panel that says a level could not be loaded, and its text.
+    Engine::Ref<Engine::RectTransform> levelErrorPanel;
+    Engine::Ref<Engine::Text> levelErrorText;
     Engine::Ref<GUISpeedButton> speedButton;
     Engine::Ref<GUIBuildButton> buildFarmButton;
     Engine::Ref<GUIBuildButton> buildSpyShelterButton;
@@ -85,6 +88,8 @@ public:
               Services::ProgressService* progressService, Ads::AdController* adController);
 
     void SetCurrentLevel(std::int32_t levelNumber);
+    // Shows the message in the middle of the screen; an empty one hides it.
+    void ShowLevelError(const std::string& message);
     void ShowCurrentLevelNumber();
     void UpdateCoins(std::int32_t coins);
     void UpdateWood(std::int32_t woods);

@@ -149,8 +149,11 @@ void GameController::InstantiateCurrentLevel(bool showCurrentLevel) {
     if (!level.IsValid()) {
         Engine::Debug::LogError(fmt::format("GameController: level {} (index {}) cannot be built",
                                             gameConfig->GetLevelNumberForIndex(index), index));
+        SetLevelError(fmt::format("Level {} cannot be loaded.\n{}",
+                                  gameConfig->GetLevelNumberForIndex(index), level.error));
         return;
     }
+    SetLevelError({});
     Data::LevelData* levelData = Engine::Instantiate(level.objectTemplate, levelContainer.Get());
     if (!levelData) {
         Engine::Debug::LogError(fmt::format("GameController: the template \"{}\" has no LevelData",
@@ -432,8 +435,27 @@ Engine::Task<> GameController::InstantiateCurrentLevelAfter(int milliseconds) {
 }
 
 void GameController::PlayNextLevel() {
-    if (auto* progress = _progressService.Get()) progress->IncreaseCurrentLevel();
+    AdvanceToNextLevel();
     InstantiateCurrentLevel(true);
+}
+
+void GameController::AdvanceToNextLevel() {
+    auto* progress = _progressService.Get();
+    if (!progress) return;
+    const std::int32_t next = progress->CurrentLevel() + 1;
+    // A level that does not load is never stored: every later start would show it.
+    if (gameConfig && !gameConfig->GetLevelForIndex(next).IsValid()) {
+        Engine::Debug::LogError(fmt::format(
+            "GameController: the next level ({}) cannot be loaded; the current one is kept",
+            gameConfig->GetLevelNumberForIndex(next)));
+        return;
+    }
+    progress->SetCurrentLevel(next);
+}
+
+void GameController::SetLevelError(std::string message) {
+    _levelError = std::move(message);
+    if (auto* gui = guiController.Get()) gui->ShowLevelError(_levelError);
 }
 
 void GameController::ResetLevel() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,10 @@ public:
     void OnImproveCastle();
     void ImproveCastle(Model::Player player);
     void PlayNextLevel();
+    // Moves the stored level on by one, unless that level cannot be loaded.
+    void AdvanceToNextLevel();
+    // Why the current level could not be built (shown on the HUD); empty once one is built.
+    const std::string& LevelError() const { return _levelError; }
     void ResetLevel();
 
     std::int32_t GetCoinsForPlayer(Model::Player player) const;
@@ -193,6 +198,8 @@ public:
     void ForceDestroyPlayers(const std::vector<Model::Player>& players);
 
 private:
+    void SetLevelError(std::string message);
+    std::string _levelError;
     void DestroyUnit(Model::Player destroyer, Units::Unit& unit, bool addReward);
     void SetNewCastleUnit(Model::Player player, Units::Unit* unit,
                           Buildings::UnitRestorer* restorer);

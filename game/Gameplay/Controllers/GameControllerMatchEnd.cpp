@@ -197,7 +197,7 @@ Engine::Task<> GameController::ShowWinScreen() {
     else
         Engine::Debug::LogError("GameController: there is no win popover");
     if (!self) co_return;
-    if (auto* progress = _progressService.Get()) progress->IncreaseCurrentLevel();
+    AdvanceToNextLevel();
     InstantiateCurrentLevel(true);
 }
 

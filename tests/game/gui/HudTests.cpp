@@ -1,13 +1,23 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Data/Constants.h"
 #include "game/GameGUI/Animators/GUIEarnedResourcesAnimator.h"
 #include "game/GameGUI/Animators/GUIResourceAddValueAnimator.h"
 #include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUISpeedButton.h"
+#include "game/Services/GameServices.h"
+#include "game/Services/ProgressService.h"
 #include "tests/game/rules/RulesTestScene.h"
 
 namespace RulesTests {
@@ -127,6 +137,68 @@ TEST_F(HudTest, FlyingLabelRisesFadesAndIsDestroyed) {
     EXPECT_LT(animator->canvasGroup->alpha, 0.05f);
     runtime.RunFrames(70);
     EXPECT_EQ(labels->childCount(), before);
+}
+
+}  // namespace
+}  // namespace RulesTests
+
+namespace RulesTests {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's assets with Level 2 broken; "Main Scene" starts at the stored level `StartIndex`.
+class BrokenLevelTest : public RulesTest {
+public:
+    virtual int StartIndex() const { return 0; }
+    void SetUp() override {
+        _savedRoot = Engine::Resources::Root();
+        _folder = fs::temp_directory_path() / fmt::format("tilekeep-broken-{}", ::getpid());
+        fs::remove_all(_folder);
+        fs::copy(_savedRoot, _folder, fs::copy_options::recursive);
+        std::ofstream(_folder / "levels" / "Level 2.json") << R"({"name": "broken", "tiles": 5})";
+        Engine::Resources::SetRoot(_folder);
+        Engine::Prefs::SetInt(Data::Constants::Data::CurrentLevel, StartIndex());
+        RulesTest::SetUp();
+        progress = Services::GameServices::Instance()->ProgressService();
+        ASSERT_NE(progress, nullptr);
+    }
+    void TearDown() override {
+        RulesTest::TearDown();
+        Engine::Resources::SetRoot(_savedRoot);
+        fs::remove_all(_folder);
+    }
+    Services::ProgressService* progress = nullptr;
+
+private:
+    fs::path _savedRoot, _folder;
+};
+
+class StartOnBrokenLevelTest : public BrokenLevelTest {
+public:
+    int StartIndex() const override { return 1; }
+};
+
+TEST_F(BrokenLevelTest, NextLevelThatCannotLoadIsNeverStored) {
+    ASSERT_EQ(progress->CurrentLevel(), 0);
+    controller->PlayNextLevel();
+    EXPECT_EQ(progress->CurrentLevel(), 0);
+    EXPECT_TRUE(controller->LevelError().empty());
+    EXPECT_NE(controller->CurrentLevelData(), nullptr);
+}
+
+TEST_F(StartOnBrokenLevelTest, LevelThatCannotLoadSaysWhyOnScreenUntilOneLoads) {
+    EXPECT_EQ(controller->CurrentLevelData(), nullptr);
+    const std::string error = controller->LevelError();
+    EXPECT_NE(error.find("Level 2 cannot be loaded"), std::string::npos) << error;
+    EXPECT_NE(error.find("Level 2.json"), std::string::npos) << error;
+    EXPECT_TRUE(gui->levelErrorPanel->gameObject().activeSelf());
+    EXPECT_EQ(gui->levelErrorText->text, error);
+
+    controller->PlayNextLevel();
+    EXPECT_EQ(progress->CurrentLevel(), 2);
+    EXPECT_TRUE(controller->LevelError().empty());
+    EXPECT_FALSE(gui->levelErrorPanel->gameObject().activeSelf());
 }
 
 }  // namespace
