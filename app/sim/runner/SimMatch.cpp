@@ -30,6 +30,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/EventSystem.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/Constants.h"
 #include "game/GameGUI/GUIController.h"
@@ -238,6 +239,10 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
             return std::nullopt;
         }
         Engine::Ref<GameController> controllerRef(controller);
+        // Nobody points at a headless match: the interface's event system would only raycast the
+        // HUD every frame.
+        if (auto* events = Engine::FindObjectOfType<Engine::EventSystem>())
+            events->SetEnabled(false);
 
         // The level is built on the first frame.
         const double startTime = Engine::Time::time();
