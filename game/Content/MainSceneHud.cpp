@@ -243,9 +243,10 @@ HudBindings BuildHud() {
     gui->speedButton = speedButton;
 
     // The bottom bar: the four build buttons, the castle's level on the improve button.
-    RectTransform* bottom = Rect("Build Bar", root, {0.5f, 0.0f}, {0, 0}, {0, kHudBottomHeight});
+    RectTransform* bottom =
+        Rect("Build Bar", root, {0.5f, 0.0f}, {0, kBannerRoom}, {0, kBuildBarHeight});
     bottom->SetAnchors({0, 0}, {1, 0});
-    bottom->SetSizeDelta({0, kHudBottomHeight});
+    bottom->SetSizeDelta({0, kBuildBarHeight});
     gui->buildFarmButton = BuildButton("Build Farm", bottom, -367.5f, "icon/farm", kGreen);
     gui->buildSpyShelterButton =
         BuildButton("Build Spy Shelter", bottom, -122.5f, "icon/spy", Color(0.58f, 0.28f, 0.80f));

@@ -19,8 +19,12 @@ struct HudBindings {
 // edges so that the board keeps the middle of any screen.
 HudBindings BuildHud();
 
-// Canvas units the bars take from the top and the bottom of the screen.
+// Canvas units the bars take from the top and the bottom of the screen. The build bar sits
+// above the strip a banner ad takes at the bottom centre (the mediation overlay's banner is as
+// tall), so a banner never hides the buttons or their prices.
 inline constexpr float kHudTopHeight = 170.0f;
-inline constexpr float kHudBottomHeight = 300.0f;
+inline constexpr float kBuildBarHeight = 300.0f;
+inline constexpr float kBannerRoom = 150.0f;
+inline constexpr float kHudBottomHeight = kBuildBarHeight + kBannerRoom;
 
 }  // namespace Content

@@ -135,10 +135,11 @@ bool CheckHud(const Pixels& pixels, int w, int h, double hudScale, int firstRow,
         std::cerr << "FAIL: no counter or level text in the top bar\n";
         ok = false;
     }
-    // Across the buttons' faces between the price and the icon (120 canvas units up): runs of
-    // pixels unlike the background.
+    // Across the buttons' faces between the price and the icon (120 canvas units above the
+    // build bar's foot, which keeps the banner's room under it): runs of pixels unlike the
+    // background.
     const auto background = At(pixels, w, 1, h / 2);
-    const int y = h - static_cast<int>(120 * hudScale);
+    const int y = h - static_cast<int>((Content::kBannerRoom + 120) * hudScale);
     int faces = 0;
     bool inFace = false;
     int run = 0;
