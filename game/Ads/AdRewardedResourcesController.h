@@ -16,8 +16,8 @@ namespace Ads {
 
 class AdController;
 
-// The in-match offer of coins or woods for a rewarded ad. This issue keeps its collaborators,
-// availability and pause flag; the offer state machine comes with the ads issue.
+// The in-match offer of coins or woods for a rewarded ad. It keeps its collaborators, its
+// availability and its pause flag and counts the triggers; it runs no offer yet.
 class AdRewardedResourcesController : public Engine::Component {
 public:
     enum class State : std::int32_t { None = 0, Delay = 1, AdShown = 2, AdCooldown = 3 };
@@ -40,7 +40,7 @@ public:
     bool IsAvailable() const { return _isAvailable; }
     bool IsPaused() const { return _isPaused; }
     State CurrentState() const { return _currentState; }
-    // How often each trigger was pulled (the offers come with the ads issue; tests read these).
+    // How often each trigger was pulled (tests read these).
     int NotEnoughResourcesForNextTowerTriggers() const { return _notEnoughForTowerTriggers; }
     int TowerDestroyedTriggers() const { return _towerDestroyedTriggers; }
     int TilesLessThanEnemiesTriggers() const { return _tilesLessTriggers; }

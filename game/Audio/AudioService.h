@@ -7,8 +7,8 @@
 
 namespace Audio {
 
-// Music and sound effects. Until the audio issue lands it keeps the mute flags and the main
-// theme's target volume and plays nothing.
+// Music and sound effects. It keeps the mute flags and the main theme's target volume and
+// plays nothing yet.
 class AudioService : public Engine::Component {
 public:
     void Start() override;

@@ -13,8 +13,8 @@ class GameConfig;
 
 namespace GameGUI {
 
-// The loading splash. Only a loading scene creates one; until the loading-screen issue it
-// neither loads nor animates: HideSplash completes at once and OnHidden removes it.
+// The loading splash. Only a loading scene creates one. It neither loads nor animates yet:
+// HideSplash completes at once and OnHidden removes it.
 class GUILoadingController : public Engine::Component {
 public:
     std::shared_ptr<const Data::GameConfig> config;

@@ -16,7 +16,7 @@ class ProgressService;
 
 namespace GameGUI::Popovers {
 
-// The pause popover. Until the popovers issue it has no animation: its buttons answer at once.
+// The pause popover. It has no animation yet: its buttons answer at once.
 class GUIPausePopover : public Engine::Component {
 public:
     enum class PausePopoverResult : std::int32_t { Restart = 0, Continue = 1 };
