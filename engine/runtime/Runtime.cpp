@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/async/Scheduler.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/base/Debug.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Scene.h"
@@ -102,14 +103,16 @@ void Runtime::Frame() {
     Scheduler::RunDue();
     // 5. tweens
     Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    // 6. LateUpdate
+    // 6. audio
+    AudioSystem::Update();
+    // 7. LateUpdate
     registry.RunLateUpdate();
-    // 7. animation
+    // 8. animation
     Animation::Step();
-    // 8. end of frame
+    // 9. end of frame
     SceneManager::ProcessPendingLoads();
     for (auto& hook : _endOfFrame) Guarded(hook, "end of frame");
-    // 9. destruction
+    // 10. destruction
     registry.ProcessDestroys();
     registry.Sweep();
 }

@@ -17,10 +17,11 @@ namespace Engine {
 //   3. Update             (pending Starts first)
 //   4. async              continuations whose wait is over
 //   5. tweens
-//   6. LateUpdate         (pending Starts first)
-//   7. animation          animators advance and dispatch their clip events
-//   8. end of frame       scene loads, end-of-frame hooks
-//   9. destruction        pending and due Destroy calls, then freeing
+//   6. audio              the backend takes the listener's volume and pause
+//   7. LateUpdate         (pending Starts first)
+//   8. animation          animators advance and dispatch their clip events
+//   9. end of frame       scene loads, end-of-frame hooks
+//  10. destruction        pending and due Destroy calls, then freeing
 // Every callback runs inside a guard: an exception is logged and the frame goes on.
 class Runtime {
 public:

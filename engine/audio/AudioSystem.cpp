@@ -1,0 +1,32 @@
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/platform/AudioListener.h"
+
+namespace Engine {
+
+namespace {
+std::unique_ptr<IAudioBackend>& Slot() {
+    static std::unique_ptr<IAudioBackend> backend = std::make_unique<SilentAudioBackend>();
+    return backend;
+}
+std::uint64_t s_epoch = 1;
+}  // namespace
+
+IAudioBackend& AudioSystem::Backend() {
+    return *Slot();
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
+    ++s_epoch;
+    Slot() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+}
+
+std::uint64_t AudioSystem::Epoch() {
+    return s_epoch;
+}
+
+void AudioSystem::Update() {
+    Slot()->Update(AudioListener::volume(), AudioListener::pause());
+}
+
+}  // namespace Engine
