@@ -19,6 +19,7 @@
 #include "game/Audio/AudioService.h"
 #include "game/Content/GameTemplates.h"
 #include "game/Content/Layers.h"
+#include "game/Content/MainSceneAudio.h"
 #include "game/Content/MainSceneHud.h"
 #include "game/Content/TemplateSettings.h"
 #include "game/Data/GameConfig.h"
@@ -194,7 +195,7 @@ void BuildServices() {
     auto* holder = services->AddComponent<Services::GameServices>();
     holder->progressService =
         AddChild<Services::ProgressService>("Progress Service", &services->transform());
-    holder->audioService = AddChild<Audio::AudioService>("Audio Service", &services->transform());
+    holder->audioService = BuildAudioService(&services->transform());
 
     BuildAnalytics();
 
@@ -284,6 +285,7 @@ void MainScene::Build() {
     hud.improveCastle->action = [controllerRef] {
         if (controllerRef) controllerRef->OnImproveCastle();
     };
+    AddAudioServiceContainer(guiController->gameObject());
 }
 
 std::string MainScene::StartupProblem() {

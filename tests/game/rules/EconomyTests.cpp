@@ -59,7 +59,9 @@ TEST_F(EconomyTest, FarmerCarriesWoodUpToItsCapacityAndDeliversItHome) {
     EXPECT_EQ(stack->GetNumberOfResources(), capacity);
     EXPECT_EQ(Count(events, "Wood M pickup 1"), capacity);
     EXPECT_EQ(Count(gui->ShownAmounts(), "wood 1"), capacity);
-    EXPECT_EQ(Count(audio->PlayedSounds(), "wood_collect"), capacity);
+    // A burst of pickups plays its sound one at a time, not once per piece.
+    EXPECT_GE(Count(audio->PlayedSounds(), "wood_collect"), 1);
+    EXPECT_LT(Count(audio->PlayedSounds(), "wood_collect"), capacity);
     // A tree touched by a full farmer stays unconquered: only tiles are conquered.
     EXPECT_FALSE(TileAt(4, 2)->HasOwner());
 
