@@ -62,6 +62,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
                    "run N frames and print the mean update and draw milliseconds")
         ->check(CLI::Range(1, 1000000))
         ->excludes(shot);
+    app.add_option("--seconds", options.seconds,
+                   "play for this many seconds of real time, then exit (listening tests)")
+        ->check(CLI::Range(0.01, 86400.0))
+        ->excludes(shot);
     bool noAds = false;
     app.add_flag("--no-ads", noAds, "play without the ads service");
     app.add_flag("--offline", options.offline,

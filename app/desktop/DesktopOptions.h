@@ -22,6 +22,8 @@ struct DesktopOptions {
     std::string screenshot;
     int frames = 120;
     int benchFrames = 0;
+    // Above 0: the game plays this long in real time, then exits.
+    double seconds = 0.0;
     bool ads = true;
     bool offline = false;  // the device has no internet connection: self-promotion ads only
     // JSON Lines of the match events, as the sim writes them.

@@ -18,6 +18,7 @@
 #include "app/sim/autopilot/AdViewer.h"
 #include "app/sim/autopilot/Autopilot.h"
 #include "app/sim/runner/TraceLine.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,7 @@
 #include "render/GlRenderer.h"
 #include "render/MeshLibrary.h"
 #include "render/Screenshot.h"
+#include "render/SdlAudioBackend.h"
 #include "render/SdlPlatform.h"
 #include "sdk/Mediation/MediationOverlay.h"
 
@@ -79,6 +81,25 @@ public:
 private:
     fs::path _temporary;
     std::string _writeProblem;
+};
+
+// The SDL_mixer backend while it lives; the silent one again before SDL shuts down.
+class SoundScope {
+public:
+    explicit SoundScope(bool open) {
+        if (!open) return;
+        std::string error;
+        auto backend = Render::SdlAudioBackend::Open(error);
+        if (!backend) {
+            Engine::Debug::LogWarning("tilekeep: no sound: " + error);
+            return;
+        }
+        Engine::Debug::Log("tilekeep: sound on " + backend->description());
+        Engine::AudioSystem::SetBackend(std::move(backend));
+    }
+    ~SoundScope() { Engine::AudioSystem::SetBackend(nullptr); }
+    SoundScope(const SoundScope&) = delete;
+    SoundScope& operator=(const SoundScope&) = delete;
 };
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -128,6 +149,8 @@ int Run(const DesktopOptions& options) {
         return 1;
     }
     renderer.SetAntialiasing(!options.noFxaa);
+    // A screenshot or a benchmark runs faster than real time: nobody listens.
+    const SoundScope sound(!offline);
     // Said on screen too, unless the run is a screenshot or a benchmark that nobody watches.
     auto tell = [&](bool isError, const std::string& title, const std::string& text) {
         std::cerr << "tilekeep: " << text << '\n';
@@ -251,7 +274,10 @@ int Run(const DesktopOptions& options) {
         return 0;
     }
 
+    const auto started = std::chrono::steady_clock::now();
+    const auto playFor = std::chrono::duration<double>(options.seconds);
     while (!Engine::Application::quitRequested()) {
+        if (options.seconds > 0.0 && std::chrono::steady_clock::now() - started >= playFor) break;
         runtime.Frame();
         afterFrame();
         if (platform.events().minimized()) {

@@ -14,6 +14,9 @@ set(cases
   "--screenshot="
   "--screenshot,x.png,--bench-frames,5"
   "--bench-frames,-1"
+  "--seconds,0"
+  "--seconds,abc"
+  "--seconds,3,--screenshot,x.png"
   "--unknown-option"
   "stray-argument")
 foreach(case IN LISTS cases)

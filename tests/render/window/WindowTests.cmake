@@ -54,3 +54,18 @@ foreach(_case build tap enemy)
     SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
     ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endforeach()
+
+# Sound really plays: the disk audio driver's file holds the music with the switches on and
+# silence with both switched off in the prefs.
+add_executable(render_sound_check ${CMAKE_SOURCE_DIR}/tests/render/window/SoundCheck.cpp)
+target_link_libraries(render_sound_check PRIVATE fmt::fmt)
+target_include_directories(render_sound_check PRIVATE ${CMAKE_SOURCE_DIR})
+tk_warnings(render_sound_check)
+foreach(_switches on off)
+  add_test(NAME tilekeep_sound_switches_${_switches}
+    COMMAND render_sound_check --tilekeep $<TARGET_FILE:tilekeep> --switches ${_switches}
+            --out ${CMAKE_BINARY_DIR}/test-data/sound)
+  set_tests_properties(tilekeep_sound_switches_${_switches} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+    ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endforeach()
