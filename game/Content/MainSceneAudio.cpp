@@ -3,10 +3,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "game/Audio/AudioConfig.h"
 #include "game/Audio/AudioExtensions.h"
 #include "game/Audio/AudioService.h"
 #include "game/Audio/AudioServiceContainer.h"
+#include "game/Audio/GUIButtonAudioPlayer.h"
 #include "game/Services/GameServices.h"
 
 namespace Content {
@@ -38,6 +40,10 @@ Audio::AudioService* BuildAudioService(Engine::Transform* parent) {
     service->_stoppableUIAudioSourcesContainer =
         &GameObject::Create("Stoppable UI Sounds", &object->transform())->transform();
     return service;
+}
+
+void AddClickSound(Engine::Button& button, Audio::AudioName sound) {
+    button.gameObject().AddComponent<Audio::GUIButtonAudioPlayer>()->audioName = sound;
 }
 
 void AddAudioServiceContainer(Engine::GameObject& root) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "game/Audio/AudioName.h"
+
 namespace Engine {
+class Button;
 class GameObject;
 class Transform;
 }  // namespace Engine
@@ -16,6 +19,10 @@ namespace Content {
 // and the sound catalogue "AudioConfig". A catalogue that cannot be loaded is logged as an
 // error; the game then plays without sound.
 Audio::AudioService* BuildAudioService(Engine::Transform* parent);
+
+// The button's click sound: a GUIButtonAudioPlayer beside it, which the scene's audio service
+// container hands the service.
+void AddClickSound(Engine::Button& button, Audio::AudioName sound);
 
 // Gives the services' audio service to every button sound player under `root`, inactive ones
 // included, when the scene is built.

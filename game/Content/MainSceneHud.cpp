@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/Audio/GUIButtonAudioPlayer.h"
+#include "game/Content/MainSceneAudio.h"
 #include "game/GameGUI/Animators/GUIBuildButtonAnimator.h"
 #include "game/GameGUI/Animators/GUIEarnedResourcesAnimator.h"
 #include "game/GameGUI/Animators/GUIResourceAddValueAnimator.h"
@@ -98,11 +98,6 @@ Image* Face(RectTransform* holder, const Color& color, const char* sprite = "but
     RectTransform* face = Centred("Face", holder, {0, 0}, {0, 0});
     face->Stretch();
     return AddImage(face, sprite, color, Image::Type::Sliced);
-}
-
-// The button's click sound; the scene's audio service container hands it the service.
-void ClickSound(Engine::Button& button, Audio::AudioName name) {
-    button.gameObject().AddComponent<Audio::GUIButtonAudioPlayer>()->audioName = name;
 }
 
 Engine::Button* RoundButton(const std::string& name, Engine::Transform* parent,
@@ -226,7 +221,7 @@ HudBindings BuildHud() {
     Engine::Button* pause =
         RoundButton("Pause Button", top, {0, 1}, {30, -25}, "icon/pause", kBlue);
     bindings.pause = pause->gameObject().AddComponent<GameGUI::GUIClickAction>();
-    ClickSound(*pause, Audio::AudioName::ButtonRegular);
+    AddClickSound(*pause, Audio::AudioName::ButtonRegular);
 
     RectTransform* level = Rect("Current Level", top, {0, 1}, {170, -35}, {230, 100});
     Face(level, kCream, "panel");
@@ -241,7 +236,7 @@ HudBindings BuildHud() {
 
     Engine::Button* speed = RoundButton("Speed Button", top, {1, 1}, {-30, -25}, nullptr, kOrange);
     auto* speedButton = speed->gameObject().AddComponent<GameGUI::GUISpeedButton>();
-    ClickSound(*speed, Audio::AudioName::ButtonSpeedupClick);
+    AddClickSound(*speed, Audio::AudioName::ButtonSpeedupClick);
     Text* speedText = Label("Speed Text", speed->transform().GetChild(1), {0, 4}, {110, 80}, "1x",
                             50, Color::white);
     speedText->outline = true;
@@ -263,8 +258,8 @@ HudBindings BuildHud() {
         BuildButton("Improve Castle", bottom, 367.5f, "icon/castle", kOrange);
     gui->improveCastle = improve;
     bindings.improveCastle = improve->gameObject().AddComponent<GameGUI::GUIClickAction>();
-    ClickSound(*improve->gameObject().AddComponent<Engine::Button>(),
-               Audio::AudioName::ButtonRegular);
+    AddClickSound(*improve->gameObject().AddComponent<Engine::Button>(),
+                  Audio::AudioName::ButtonRegular);
     Engine::Transform* improveFace = improve->transform().GetChild(1);
     gui->improveCastleResourcesRect = dynamic_cast<RectTransform*>(improveFace->GetChild(1));
     RectTransform* badge = Rect("Castle Level", improveFace, {1, 1}, {10, 10}, {84, 84});
