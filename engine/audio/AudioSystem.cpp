@@ -5,9 +5,12 @@
 namespace Engine {
 
 namespace {
+// Never destroyed: sources that outlive main (objects left to static destruction) still stop
+// their voices on a live backend.
 std::unique_ptr<IAudioBackend>& Slot() {
-    static std::unique_ptr<IAudioBackend> backend = std::make_unique<SilentAudioBackend>();
-    return backend;
+    static auto* backend =
+        new std::unique_ptr<IAudioBackend>(std::make_unique<SilentAudioBackend>());
+    return *backend;
 }
 std::uint64_t s_epoch = 1;
 }  // namespace
