@@ -33,8 +33,9 @@ public:
     static void SetBackend(std::unique_ptr<IAudioBackend> backend);
     // Changes with every SetBackend, so that a source can tell its voices belong to an old one.
     static std::uint64_t Epoch();
-    // The runtime's frame step: passes the listener's state on.
-    static void Update();
+    // The runtime's frame step: passes the listener's state on. Sound also pauses while the
+    // application is paused (in the background), as on a phone.
+    static void Update(bool applicationPaused = false);
 };
 
 }  // namespace Engine

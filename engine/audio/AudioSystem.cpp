@@ -28,8 +28,8 @@ std::uint64_t AudioSystem::Epoch() {
     return s_epoch;
 }
 
-void AudioSystem::Update() {
-    Slot()->Update(AudioListener::volume(), AudioListener::pause());
+void AudioSystem::Update(bool applicationPaused) {
+    Slot()->Update(AudioListener::volume(), AudioListener::pause() || applicationPaused);
 }
 
 }  // namespace Engine

@@ -104,7 +104,7 @@ void Runtime::Frame() {
     // 5. tweens
     Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     // 6. audio
-    AudioSystem::Update();
+    AudioSystem::Update(_paused);
     // 7. LateUpdate
     registry.RunLateUpdate();
     // 8. animation

@@ -17,7 +17,8 @@ namespace Engine {
 //   3. Update             (pending Starts first)
 //   4. async              continuations whose wait is over
 //   5. tweens
-//   6. audio              the backend takes the listener's volume and pause
+//   6. audio              the backend takes the listener's volume and pause (paused too while
+//                         the application is)
 //   7. LateUpdate         (pending Starts first)
 //   8. animation          animators advance and dispatch their clip events
 //   9. end of frame       scene loads, end-of-frame hooks

@@ -75,6 +75,21 @@ TEST_F(AudioSourceTest, TheListenersPauseStopsTheClockOfEveryVoice) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioSourceTest, SoundPausesWithTheApplication) {
+    AudioSource* source = MakeSource();
+    source->clip = AudioClip::Create("half", 0.5f);
+    source->Play();
+    runtime.SetApplicationPaused(true);
+    runtime.RunFrames(60);
+    EXPECT_TRUE(silent->paused());
+    EXPECT_TRUE(source->isPlaying());
+    runtime.SetApplicationPaused(false);
+    runtime.RunFrames(1);
+    EXPECT_FALSE(silent->paused());
+    runtime.RunFrames(35);
+    EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, VolumeAndMuteReachTheVoicesAlreadyPlaying) {
     AudioSource* source = MakeSource();
     source->clip = AudioClip::Create("music", 10.0f);
