@@ -69,3 +69,11 @@ foreach(_switches on off)
     SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
     ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endforeach()
+
+# A broken level file: its message on screen, exit 1 in a screenshot run, the file named.
+add_test(NAME tilekeep_broken_level_exits_1
+  COMMAND ${CMAKE_COMMAND} -DTILEKEEP=$<TARGET_FILE:tilekeep>
+          -DSOURCE_ASSETS=${CMAKE_SOURCE_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/test-data/broken-level
+          -P ${CMAKE_SOURCE_DIR}/tests/render/window/BrokenLevel.cmake)
+set_tests_properties(tilekeep_broken_level_exits_1 PROPERTIES
+  TIMEOUT 180 RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
