@@ -27,8 +27,10 @@
 #include "engine/platform/Random.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
+#include "game/Content/LoadingScene.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/Constants.h"
+#include "game/GameGUI/GUILoadingController.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
@@ -179,9 +181,11 @@ int Run(const DesktopOptions& options) {
         runtime.SetApplicationPaused(platform.events().paused());
     });
 
+    // The game itself opens through the splash; a chosen level opens its match directly.
     const char* scene = options.scene == "demo"      ? Desktop::DemoScene::Name
                         : options.scene == "ui-demo" ? Desktop::UiDemoScene::Name
-                                                     : Content::MainScene::Name;
+                        : options.level > 0          ? Content::MainScene::Name
+                                                     : Content::LoadingScene::Name;
     const std::string what = options.scene != "main" ? std::string(scene)
                              : options.level > 0     ? fmt::format("level {}", options.level)
                                                      : std::string("level from the prefs");
@@ -191,30 +195,42 @@ int Run(const DesktopOptions& options) {
     runtime.Start(scene);
     // The network's ads and banner on screen; the player closes them.
     if (options.scene == "main" && options.ads) Sdk::Mediation::MediationOverlay::Install();
-    auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
-    const Engine::Ref<Gameplay::Controllers::GameController> controllerRef(controller);
-    if (options.autopilot != Sim::AutopilotMode::None) {
-        if (controller)
-            Sim::AttachAutopilot(options.autopilot, *controller);
-        else
-            Engine::Debug::LogWarning("tilekeep: no GameController in the scene, no autopilot");
-    }
+
+    // Behind the splash the match controller appears a few frames after the start: the
+    // autopilot and the trace attach to it as soon as it exists.
+    Engine::Ref<Gameplay::Controllers::GameController> controllerRef;
+    bool controllerLooked = false;
     Engine::ScopedSubscription traceSubscription;
-    if (trace.is_open() && controller) {
-        const double startTime = Engine::Time::time();
-        const double startRealtime = Engine::Time::realtimeSinceStartup();
-        traceSubscription = controller->matchEvent.Subscribe(
-            [&trace, startTime, startRealtime](const Gameplay::Controllers::MatchEvent& event) {
-                trace << Sim::TraceLine(event, Engine::Time::time() - startTime,
-                                        Engine::Time::realtimeSinceStartup() - startRealtime)
-                      << std::endl;
-            });
-    }
-    // The layout goes out on the first frame the human can play, the units' places every
-    // half a second after it.
+    auto attach = [&] {
+        if (controllerRef || (controllerLooked && options.scene != "main")) return;
+        controllerLooked = true;
+        auto* controller = Engine::FindObjectOfType<Gameplay::Controllers::GameController>();
+        if (!controller) {
+            if (options.autopilot != Sim::AutopilotMode::None && options.scene != "main")
+                Engine::Debug::LogWarning("tilekeep: no GameController in the scene, no autopilot");
+            return;
+        }
+        controllerRef = controller;
+        if (options.autopilot != Sim::AutopilotMode::None)
+            Sim::AttachAutopilot(options.autopilot, *controller);
+        if (trace.is_open()) {
+            const double startTime = Engine::Time::time();
+            const double startRealtime = Engine::Time::realtimeSinceStartup();
+            traceSubscription = controller->matchEvent.Subscribe(
+                [&trace, startTime, startRealtime](const Gameplay::Controllers::MatchEvent& event) {
+                    trace << Sim::TraceLine(event, Engine::Time::time() - startTime,
+                                            Engine::Time::realtimeSinceStartup() - startRealtime)
+                          << std::endl;
+                });
+        }
+    };
+    attach();
+    // The layout goes out on the first frame the human can play (the input is on and no
+    // splash covers the board), the units' places every half a second after it.
     bool layoutPrinted = false;
     int framesSinceUnits = 0;
     auto afterFrame = [&] {
+        attach();
         if (!options.printLayout || !controllerRef) return;
         if (layoutPrinted) {
             if (++framesSinceUnits < 30) return;
@@ -224,7 +240,7 @@ int Run(const DesktopOptions& options) {
             return;
         }
         const auto* input = controllerRef->inputSystem.Get();
-        if (!input || !input->IsActive()) return;
+        if (!input || !input->IsActive() || GameGUI::GUILoadingController::Instance()) return;
         std::cout << Desktop::LayoutReport(*controllerRef, options.width, options.height)
                   << std::flush;
         layoutPrinted = true;

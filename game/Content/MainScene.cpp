@@ -19,6 +19,7 @@
 #include "game/Audio/AudioService.h"
 #include "game/Content/GameTemplates.h"
 #include "game/Content/Layers.h"
+#include "game/Content/LoadingScene.h"
 #include "game/Content/MainSceneAudio.h"
 #include "game/Content/MainSceneHud.h"
 #include "game/Content/TemplateSettings.h"
@@ -310,6 +311,7 @@ Engine::Camera* CreateMainCamera(float orthographicSize) {
 void RegisterScenes() {
     Layers::Register();
     Engine::SceneManager::RegisterScene(MainScene::Name, &MainScene::Build);
+    Engine::SceneManager::RegisterScene(LoadingScene::Name, &LoadingScene::Build);
 }
 
 }  // namespace Content

@@ -77,3 +77,12 @@ add_test(NAME tilekeep_broken_level_exits_1
           -P ${CMAKE_SOURCE_DIR}/tests/render/window/BrokenLevel.cmake)
 set_tests_properties(tilekeep_broken_level_exits_1 PROPERTIES
   TIMEOUT 180 RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+
+# The game started as a player starts it: the loading splash, then an active match.
+add_test(NAME tilekeep_starts_through_the_splash
+  COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+          bash ${CMAKE_SOURCE_DIR}/tests/render/window/SplashTest.sh $<TARGET_FILE:tilekeep>
+          ${CMAKE_BINARY_DIR}/test-data/splash)
+set_tests_properties(tilekeep_starts_through_the_splash PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+  ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
