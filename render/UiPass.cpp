@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <filesystem>
 
+#include "engine/base/Debug.h"
 #include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiPictures.h"
 #include "render/Gl.h"
 #include "render/GlRenderer.h"
 #include "render/GlShader.h"
@@ -45,6 +48,23 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// Rows top first: v = 0 is the picture's top row, as the engine's uvs expect.
+unsigned Upload(int width, int height, const unsigned char* rgba, int maxLevel) {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 }  // namespace
 
 UiPass::~UiPass() {
@@ -57,6 +77,10 @@ void UiPass::Release() {
     glDeleteBuffers(1, &_vbo);
     glDeleteVertexArrays(1, &_vao);
     glDeleteTextures(1, &_atlas);
+    glDeleteTextures(1, &_plain);
+    for (const auto& [id, texture] : _pictures)
+        if (texture != _plain) glDeleteTextures(1, &texture);
+    _pictures.clear();
     _ready = false;
 }
 
@@ -78,20 +102,11 @@ bool UiPass::Init(bool isES, std::string& error) {
     _screenSize = glGetUniformLocation(_program, "uScreenSize");
     _sampler = glGetUniformLocation(_program, "uAtlas");
 
-    glGenTextures(1, &_atlas);
-    glBindTexture(GL_TEXTURE_2D, _atlas);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows top first: v = 0 is the picture's top row, as the engine's uvs expect.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
     // Sprites sit a few pixels apart: deeper levels would mix neighbours.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    _atlas = Upload(w, h, pixels, 2);
+    stbi_image_free(pixels);
+    const unsigned char slate[4] = {52, 66, 92, 255};
+    _plain = Upload(1, 1, slate, 0);
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -132,20 +147,49 @@ void UiPass::Draw(const Engine::UiDrawList& list, int width, int height) {
     glUniform2f(_screenSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_sampler, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _atlas);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Engine::UiVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
-    // Every batch is on the atlas today; a batch of another texture would bind it here.
-    for (const Engine::UiBatch& batch : list.batches)
+    for (const Engine::UiBatch& batch : list.batches) {
+        glBindTexture(GL_TEXTURE_2D, TextureOf(batch.texture));
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+unsigned UiPass::TextureOf(int texture) {
+    if (texture == Engine::UiAtlas::kTexture) return _atlas;
+    if (auto it = _pictures.find(texture); it != _pictures.end()) return it->second;
+    const unsigned loaded = LoadPicture(texture);
+    _pictures.emplace(texture, loaded);
+    return loaded;
+}
+
+unsigned UiPass::LoadPicture(int texture) {
+    const std::filesystem::path file = Engine::UiPictures::FileOf(texture);
+    if (file.empty()) {
+        Engine::Debug::LogError(
+            fmt::format("UiPass: texture {} names no picture; a plain panel is drawn", texture));
+        return _plain;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Engine::Debug::LogError(
+            fmt::format("UiPass: {}: the picture cannot be read ({}); a "
+                        "plain panel is drawn instead",
+                        file.string(), stbi_failure_reason()));
+        return _plain;
+    }
+    const unsigned uploaded = Upload(w, h, pixels, 1000);
+    stbi_image_free(pixels);
+    return uploaded;
 }
 
 }  // namespace Render

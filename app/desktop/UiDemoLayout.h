@@ -28,4 +28,10 @@ inline constexpr Point kLabelCentre{0.0f, 820.0f};
 inline constexpr float kLabelWidth = 1000.0f, kLabelHeight = 130.0f;
 inline constexpr Rgb kLabelColor{1.0f, 0.62f, 0.05f};
 
+// A picture from outside the atlas (one of the self-promotion pictures, 640 x 360), drawn
+// from its own texture at its width.
+inline constexpr Point kPictureCentre{355.0f, -850.0f};
+inline constexpr float kPictureWidth = 300.0f;
+inline constexpr const char* kPictureAsset = "Quorvel/FakeAd/SkyOrchard/horizontal";
+
 }  // namespace Desktop::UiDemoLayout

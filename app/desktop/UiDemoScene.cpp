@@ -10,6 +10,7 @@
 #include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -353,15 +354,19 @@ void UiDemoScene::Build() {
     // A rewarded ad: the video badge on a button.
     MakeButton("Watch", root, {260, -680}, {400, 130}, kGreen, "+50", "icon/video");
 
-    // Wrapped text with a shadow.
-    Text* body = Label(root, {0, -850}, {980, 140},
+    // Wrapped text with a shadow, beside a picture that is not in the atlas.
+    Text* body = Label(root, {-170, -850}, {640, 170},
                        "Text wraps at spaces inside its rectangle and is measured by the font's "
                        "own glyph metrics.",
                        36, kInk, TextAnchor::UpperLeft);
-    SpanWidth(body->rectTransform(), 50, -850, 140);
     body->shadow = true;
     body->shadowColor = Color(1.0f, 1.0f, 1.0f, 0.6f);
     body->shadowDistance = {2, -3};
+
+    Image* picture = Picture("Picture", root, {L::kPictureCentre.x, L::kPictureCentre.y},
+                             {L::kPictureWidth, L::kPictureWidth}, nullptr, Color::white);
+    picture->preserveAspect = true;
+    if (auto file = Engine::Resources::Path(L::kPictureAsset, "png")) picture->SetPicture(*file);
 
     Confetti(icons, trophyAt);
     LoopingClip(canvas->gameObject(), handAt);

@@ -1,12 +1,19 @@
 #include "engine/ui/Image.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiPictures.h"
 
 namespace Engine {
 
@@ -17,6 +24,18 @@ void Image::SetSprite(std::string_view atlasName) {
         sprite = *s;
     else
         sprite = Sprite();
+}
+
+bool Image::SetPicture(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    std::string error;
+    if (auto picture = UiPictures::SpriteFor(file, bytes, error)) {
+        sprite = std::move(*picture);
+        return true;
+    }
+    sprite = Sprite();
+    Debug::LogError(fmt::format("Image \"{}\": {}; a plain panel is shown instead",
+                                gameObject().name(), error));
+    return false;
 }
 
 void Image::PopulateMesh(UiMesh& mesh) const {

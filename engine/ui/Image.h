@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "engine/math/Rect.h"
@@ -39,6 +42,10 @@ public:
 
     // The atlas sprite of that name (none for an unknown name, logged).
     void SetSprite(std::string_view atlasName);
+    // The whole PNG picture `file`, a texture of its own (UiPictures); `bytes` hold at least its
+    // header, or are read from the file when empty. A file that cannot be read or is no PNG is
+    // logged with its name, and the image shows a plain panel of its colour instead (false).
+    bool SetPicture(const std::filesystem::path& file, std::span<const std::uint8_t> bytes = {});
 
     void PopulateMesh(UiMesh& mesh) const override;
     int texture() const override { return sprite.texture; }

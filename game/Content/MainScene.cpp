@@ -98,20 +98,36 @@ Quorvel::Services::Ads::FakeAdWindow* BuildFakeAdWindow() {
     backdrop->rectTransform()->Stretch();
     backdrop->color = Color(0.05f, 0.06f, 0.10f, 0.96f);
 
-    auto* picture = rect("Picture", windowRect, {0, -40}, {900, 1400})
-                        ->gameObject()
-                        .AddComponent<Engine::Image>();
+    // The picture's place fills the window but for a band at the top for the countdown and
+    // the close button; the picture is fitted inside it on any screen.
+    RectTransform* pictureRect = RectTransform::Create("Picture", windowRect);
+    pictureRect->Stretch();
+    pictureRect->SetSizeDelta({-120, -300});
+    pictureRect->SetAnchoredPosition({0, -110});
+    auto* picture = pictureRect->gameObject().AddComponent<Engine::Image>();
     picture->color = Color(0.25f, 0.55f, 0.85f);
+    picture->preserveAspect = true;
     picture->gameObject().AddComponent<Engine::Button>();
     window->_adImage = picture;
-    window->gameNameText = label("Game", &picture->transform(), {0, 300}, {860, 160}, "", 96);
-    label("Play", &picture->transform(), {0, -420}, {860, 100}, "Tap to see it in the store", 52);
-    label("Maker", &picture->transform(), {0, -620}, {860, 80}, "TEST AD - QUORVEL GAMES", 44);
+    // The name and captions stand in for a picture that cannot be shown.
+    RectTransform* placeholder = rect("Placeholder", &picture->transform(), {0, 0}, {0, 0});
+    placeholder->Stretch();
+    window->placeholder = placeholder;
+    window->gameNameText = label("Game", placeholder, {0, 300}, {860, 160}, "", 96);
+    label("Play", placeholder, {0, -420}, {860, 100}, "Tap to see it in the store", 52);
+    label("Maker", placeholder, {0, -620}, {860, 80}, "TEST AD - QUORVEL GAMES", 44);
 
-    window->_timerText = label("Timer", windowRect, {420, 840}, {140, 140}, "", 80);
-    auto* close = rect("Close", windowRect, {420, 840}, {140, 140})
+    auto topRight = [](RectTransform* rt) {
+        rt->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+        rt->SetAnchoredPosition({-100, -110});
+        return rt;
+    };
+    window->_timerText = label("Timer", windowRect, {0, 0}, {140, 140}, "", 80);
+    topRight(window->_timerText->rectTransform());
+    auto* close = topRight(rect("Close", windowRect, {0, 0}, {140, 140}))
                       ->gameObject()
                       .AddComponent<Engine::Image>();
+    close->SetSprite("circle");
     close->color = Color(0.90f, 0.24f, 0.20f);
     window->_closeAdButton = close->gameObject().AddComponent<Engine::Button>();
     label("X", &close->transform(), {0, 0}, {120, 120}, "X", 80);

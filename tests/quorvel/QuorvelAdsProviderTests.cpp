@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Scene.h"
@@ -15,6 +16,9 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "quorvel/Services/AdsService/Scripts/AdsProviders/FakeAdWindow.h"
 #include "quorvel/Services/AdsService/Scripts/AdsProviders/QuorvelAdsProvider.h"
 #include "quorvel/Services/AdsService/Scripts/AdsService.h"
@@ -84,6 +88,17 @@ protected:
                          ->AddComponent<FakeAdWindow>();
             window->provider = provider;
             provider->_fakeAdWindow = window;
+            if (picturePlace) {
+                auto* place = Engine::RectTransform::Create("Picture", &window->transform());
+                place->SetSizeDelta({900, 1400});
+                image = place->gameObject().AddComponent<Engine::Image>();
+                image->color = Engine::Color(0.25f, 0.55f, 0.85f);
+                image->preserveAspect = true;
+                auto* stand = Engine::RectTransform::Create("Placeholder", place);
+                window->placeholder = stand;
+                window->gameNameText = stand->gameObject().AddComponent<Engine::Text>();
+                window->_adImage = image;
+            }
             provider->ads = std::move(games);
             service->adsProviders = {mediation, provider};
         }
@@ -117,6 +132,9 @@ protected:
     FakeAdsProvider* mediation = nullptr;
     QuorvelAdsProvider* provider = nullptr;
     FakeAdWindow* window = nullptr;
+    // Make gives the window a picture place with a placeholder in it.
+    bool picturePlace = false;
+    Engine::Image* image = nullptr;
 };
 
 TEST_F(QuorvelAdsProviderTest, OnlyAnOfflineDeviceGetsItsInterstitialsAndAppOpenAds) {
@@ -263,6 +281,37 @@ TEST_F(QuorvelAdsProviderTest, ThePictureOpensTheStorePageThroughTheApplication)
     EXPECT_EQ(opened,
               std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.q.beta"});
     EXPECT_EQ(Game{}.GetGameURL(), "");
+}
+
+TEST_F(QuorvelAdsProviderTest, TheWindowShowsThePictureFittedOrItsPlaceholderWhenItIsNoPicture) {
+    // Gamma's picture is a real one; Beta's is no PNG.
+    Engine::Resources::SetRoot({});
+    const auto real = Engine::Resources::Path("Quorvel/FakeAd/SkyOrchard/vertical", "png");
+    ASSERT_TRUE(real);
+    Engine::Resources::SetRoot(root);
+    fs::copy_file(*real, root / "Quorvel" / "FakeAd" / "Gamma" / "vertical.png",
+                  fs::copy_options::overwrite_existing);
+    picturePlace = true;
+    Make(ThreeGames());
+    const Engine::Color authored = image->color;
+
+    Engine::LogCapture log;
+    ASSERT_TRUE(service->TryShowAd(AdType::Interstitial, nullptr, {}));
+    ASSERT_EQ(provider->CurrentAd()->_gameFolderName, "Beta");
+    EXPECT_FALSE(window->IsPictureShown());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Beta/vertical.png: not a PNG picture"));
+    EXPECT_EQ(image->texture(), 0);
+    EXPECT_EQ(image->color, authored);
+    EXPECT_TRUE(window->placeholder->gameObject().activeSelf());
+    window->HideFakeAd();
+
+    ASSERT_TRUE(service->TryShowAd(AdType::Interstitial, nullptr, {}));
+    ASSERT_EQ(provider->CurrentAd()->_gameFolderName, "Gamma");
+    EXPECT_TRUE(window->IsPictureShown());
+    EXPECT_NE(image->texture(), 0);
+    EXPECT_EQ(image->sprite.size, Engine::Vector2(360, 640));
+    EXPECT_EQ(image->color, Engine::Color::white);
+    EXPECT_FALSE(window->placeholder->gameObject().activeSelf());
 }
 
 }  // namespace

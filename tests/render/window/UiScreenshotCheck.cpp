@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -127,5 +128,32 @@ int main(int argc, char** argv) {
     check(Distance(tint, Of(L::kTintColor)) < 0.06f,
           fmt::format("the tinted panel shows {}, its tint is {}", Show(tint),
                       Show(Of(L::kTintColor))));
+    // The picture from outside the atlas, against its own file sampled at the same places:
+    // drawn from the atlas or not drawn at all, it would match nowhere.
+    const char* assets = std::getenv("TILEKEEP_ASSETS");
+    const std::string source =
+        fmt::format("{}/{}.png", assets ? assets : "assets", L::kPictureAsset);
+    int sw = 0, sh = 0, sc = 0;
+    stbi_uc* src = stbi_load(source.c_str(), &sw, &sh, &sc, 3);
+    check(src != nullptr, fmt::format("the picture {} can be read", source));
+    if (src) {
+        const float width = L::kPictureWidth;
+        const float height = width * static_cast<float>(sh) / static_cast<float>(sw);
+        int close = 0, samples = 0;
+        for (int j = 1; j < 8; ++j)
+            for (int i = 1; i < 8; ++i) {
+                const float fx = i / 8.0f, fy = j / 8.0f;  // fy from the top
+                const L::Rgb seen = p.AtCanvas(L::kPictureCentre.x + (fx - 0.5f) * width,
+                                               L::kPictureCentre.y + (0.5f - fy) * height);
+                const auto k = static_cast<std::size_t>(
+                    (static_cast<int>(fy * sh) * sw + static_cast<int>(fx * sw)) * 3);
+                const L::Rgb want{src[k] / 255.0f, src[k + 1] / 255.0f, src[k + 2] / 255.0f};
+                ++samples;
+                close += Distance(seen, want) < 0.15f;
+            }
+        stbi_image_free(src);
+        check(close * 10 >= samples * 8,
+              fmt::format("the picture matches its file at {} of {} points", close, samples));
+    }
     return ok ? 0 : 1;
 }

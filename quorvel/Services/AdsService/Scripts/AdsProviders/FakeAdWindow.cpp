@@ -11,9 +11,11 @@ namespace Quorvel::Services::Ads {
 
 void FakeAdWindow::Awake() {
     if (auto* close = _closeAdButton.Get()) close->onClick.Add(this, &FakeAdWindow::HideFakeAd);
-    if (auto* image = _adImage.Get())
+    if (auto* image = _adImage.Get()) {
+        _placeholderColor = image->color;
         if (auto* button = image->GetComponent<Engine::Button>())
             button->onClick.Add(this, &FakeAdWindow::GoToUrl);
+    }
 }
 
 void FakeAdWindow::SetGameName(const std::string& name) {
@@ -29,6 +31,20 @@ void FakeAdWindow::ShowElements() {
     if (auto* close = _closeAdButton.Get()) close->gameObject().SetActive(_isCloseButtonShown);
 }
 
+void FakeAdWindow::ShowPicture() {
+    auto* image = _adImage.Get();
+    _isPictureShown = false;
+    if (image) {
+        if (_picture)
+            _isPictureShown = image->SetPicture(_picture->path, _picture->bytes);
+        else
+            image->sprite = Engine::Sprite();
+        image->color = _isPictureShown ? Engine::Color::white : _placeholderColor;
+    }
+    if (auto* text = gameNameText.Get()) text->gameObject().SetActive(!_isPictureShown);
+    if (auto* stand = placeholder.Get()) stand->gameObject().SetActive(!_isPictureShown);
+}
+
 void FakeAdWindow::ShowFakeAd(std::shared_ptr<const Picture> picture, const std::string& url) {
     _blockCloseWindowTimer = _blockAdTimeMax;
     _picture = std::move(picture);
@@ -36,6 +52,7 @@ void FakeAdWindow::ShowFakeAd(std::shared_ptr<const Picture> picture, const std:
     _isTimerTextShown = true;
     _timerString = std::to_string(static_cast<int>(_blockCloseWindowTimer));
     _isCloseButtonShown = false;
+    ShowPicture();
     ShowElements();
     gameObject().SetActive(true);
 }
