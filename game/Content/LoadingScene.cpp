@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/Content/LoadingSceneLayout.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/GUILoadingController.h"
@@ -26,15 +27,20 @@ using Engine::RectTransform;
 using Engine::Text;
 using Engine::Vector2;
 using Engine::Vector3;
+namespace L = LoadingSceneLayout;
 
-constexpr Color kSkyTop{0.36f, 0.66f, 0.96f};
+constexpr Color Of(const L::Rgb& c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+
+constexpr Color kSkyTop = Of(L::kSkyColor);
 constexpr Color kHillFar{0.44f, 0.76f, 0.36f};
 constexpr Color kHillNear{0.36f, 0.68f, 0.29f};
-constexpr Color kCream{1.0f, 0.97f, 0.89f};
+constexpr Color kCream = Of(L::kTitleColor);
 constexpr Color kBrown{0.42f, 0.26f, 0.14f};
 constexpr Color kGold{0.98f, 0.80f, 0.16f};
 constexpr Color kGoldDeep{0.90f, 0.58f, 0.10f};
-constexpr Color kGreen{0.37f, 0.78f, 0.26f};
+constexpr Color kGreen = Of(L::kBarFillColor);
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.25f};
 // The four players' colours, as their land shows on the board.
 constexpr Color kMain{0.20f, 0.45f, 0.95f};
@@ -101,8 +107,8 @@ void Emblem(Engine::Transform* parent) {
 }
 
 Engine::Slider* ProgressBar(Engine::Transform* parent, float y) {
-    Image* frame =
-        Picture("Progress Bar", parent, {0, y}, {780, 76}, "panel", kBrown, Image::Type::Sliced);
+    Image* frame = Picture("Progress Bar", parent, {0, y}, {L::kBarWidth, L::kBarHeight}, "panel",
+                           kBrown, Image::Type::Sliced);
     Image* track = Picture("Track", &frame->transform(), {0, 0}, {0, 0}, "panel",
                            Color(0.0f, 0.0f, 0.0f, 0.35f), Image::Type::Sliced);
     track->rectTransform()->Stretch();
@@ -168,7 +174,8 @@ GameGUI::GUILoadingController* BuildSplash(std::shared_ptr<const Data::GameConfi
     content->Stretch();
     Emblem(content);
 
-    Text* title = Label("Title", content, {0, -10}, {1000, 220}, "Tilekeep", 190, kCream);
+    Text* title = Label("Title", content, {L::kTitleCentre.x, L::kTitleCentre.y},
+                        {L::kTitleWidth, L::kTitleHeight}, "Tilekeep", 190, kCream);
     title->outline = true;
     title->outlineColor = kBrown;
     title->outlineDistance = 5.0f;
@@ -180,7 +187,7 @@ GameGUI::GUILoadingController* BuildSplash(std::shared_ptr<const Data::GameConfi
     tagline->shadow = true;
     tagline->shadowDistance = {0, -4};
 
-    Engine::Slider* bar = ProgressBar(content, -600);
+    Engine::Slider* bar = ProgressBar(content, L::kBarCentre.y);
     Text* percent = Label("Percent", content, {0, -700}, {400, 90}, "0%", 64, kCream);
     percent->outline = true;
     percent->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.35f);

@@ -78,6 +78,18 @@ add_test(NAME tilekeep_broken_level_exits_1
 set_tests_properties(tilekeep_broken_level_exits_1 PROPERTIES
   TIMEOUT 180 RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
+# The game as a player starts it: its screenshot at frame 2 is the loading splash, and a later
+# one shows the match.
+add_executable(splash_screenshot_check ${CMAKE_SOURCE_DIR}/tests/render/window/SplashScreenshotCheck.cpp)
+target_link_libraries(splash_screenshot_check PRIVATE fmt::fmt)
+target_include_directories(splash_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
+tk_warnings(splash_screenshot_check)
+add_test(NAME tilekeep_screenshot_splash
+  COMMAND splash_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --out-dir ${_shots}/splash)
+set_tests_properties(tilekeep_screenshot_splash PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+  ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+
 # The game started as a player starts it: the loading splash, then an active match.
 add_test(NAME tilekeep_starts_through_the_splash
   COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
