@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReferenceFitter.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Content/LoadingSceneLayout.h"
@@ -131,14 +132,14 @@ Engine::Slider* ProgressBar(Engine::Transform* parent, float y) {
 std::shared_ptr<Engine::AnimatorController> SplashAnimation() {
     Engine::AnimationClip idle{"Idle", 1.6f};
     idle.loop = true;
-    idle.AddTrack("Content/Emblem", "RectTransform.anchoredPosition")
+    idle.AddTrack("Fit/Content/Emblem", "RectTransform.anchoredPosition")
         .Key(0.0f, Vector2(0, kEmblemY))
         .Key(0.8f, Vector2(0, kEmblemY + 18))
         .Key(1.6f, Vector2(0, kEmblemY));
 
     Engine::AnimationClip hide{"Hide", kHideSeconds};
     hide.AddTrack("", "CanvasGroup.alpha").Key(0.0f, 1.0f).Key(kHideSeconds, 0.0f);
-    hide.AddTrack("Content", "Transform.localScale")
+    hide.AddTrack("Fit/Content", "Transform.localScale")
         .Key(0.0f, Vector3::one)
         .Key(kHideSeconds, Vector3(1.12f, 1.12f, 1.0f));
     hide.AddEvent(kHideSeconds, GameGUI::GUILoadingController::HiddenEventName);
@@ -163,14 +164,17 @@ GameGUI::GUILoadingController* BuildSplash(std::shared_ptr<const Data::GameConfi
     Image* sky = Picture("Sky", root, {0, 0}, {0, 0}, nullptr, kSkyTop);
     sky->rectTransform()->Stretch();
     sky->raycastTarget = true;
-    Picture("Glow", root, {0, kEmblemY}, {1000, 1000}, "circle", Color(1.0f, 1.0f, 1.0f, 0.12f));
     // Rolling hills along the bottom, anchored to it so that every screen shows their tops.
     RectTransform* ground = Centred("Ground", root, {0, 0}, {0, 0});
     ground->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     Picture("Far Hill", ground, {500, -300}, {1700, 1700}, "circle", kHillFar);
     Picture("Near Hill", ground, {-420, -520}, {1900, 1900}, "circle", kHillNear);
 
-    RectTransform* content = Centred("Content", root, {0, 0}, {0, 0});
+    // The portrait layout, scaled down to fit a wider or shorter screen whole.
+    RectTransform* fit = Centred("Fit", root, {0, 0}, {1080, 1920});
+    fit->gameObject().AddComponent<Engine::ReferenceFitter>();
+    Picture("Glow", fit, {0, kEmblemY}, {1000, 1000}, "circle", Color(1.0f, 1.0f, 1.0f, 0.12f));
+    RectTransform* content = Centred("Content", fit, {0, 0}, {0, 0});
     content->Stretch();
     Emblem(content);
 
