@@ -131,6 +131,8 @@ Quorvel::Services::Ads::FakeAdWindow* BuildFakeAdWindow() {
     close->color = Color(0.90f, 0.24f, 0.20f);
     window->_closeAdButton = close->gameObject().AddComponent<Engine::Button>();
     label("X", &close->transform(), {0, 0}, {120, 120}, "X", 80);
+    // Hidden from the first frame: the scene is drawn once before the ads service starts.
+    windowRect->gameObject().SetActive(false);
     return window;
 }
 

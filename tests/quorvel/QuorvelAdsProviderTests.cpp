@@ -16,6 +16,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -99,6 +100,13 @@ protected:
                 window->gameNameText = stand->gameObject().AddComponent<Engine::Text>();
                 window->_adImage = image;
             }
+            if (closeButton) {
+                window->_closeAdButton =
+                    Engine::RectTransform::Create("Close", &window->transform())
+                        ->gameObject()
+                        .AddComponent<Engine::Button>();
+            }
+            if (builtHidden) window->gameObject().SetActive(false);
             provider->ads = std::move(games);
             service->adsProviders = {mediation, provider};
         }
@@ -135,6 +143,9 @@ protected:
     // Make gives the window a picture place with a placeholder in it.
     bool picturePlace = false;
     Engine::Image* image = nullptr;
+    // Make gives the window a close button of its own, or builds it hidden as the game does.
+    bool closeButton = false;
+    bool builtHidden = false;
 };
 
 TEST_F(QuorvelAdsProviderTest, OnlyAnOfflineDeviceGetsItsInterstitialsAndAppOpenAds) {
@@ -222,6 +233,24 @@ TEST_F(QuorvelAdsProviderTest, TheCloseButtonComesAfterSixSecondsOfRealTimeWhile
     EXPECT_FALSE(window->gameObject().activeSelf());
     EXPECT_EQ(result, true);
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+// The game builds the window hidden, so it is never drawn before the ads service starts: it
+// wakes on its first show and its own close button closes it after the wait.
+TEST_F(QuorvelAdsProviderTest, AWindowBuiltHiddenWakesOnItsFirstShowAndClosesByItsButton) {
+    closeButton = true;
+    builtHidden = true;
+    Make(ThreeGames());
+    EXPECT_FALSE(window->gameObject().activeSelf());
+    std::optional<bool> result;
+    ASSERT_TRUE(service->TryShowAd(AdType::Interstitial, [&](bool ok) { result = ok; }, {}));
+    EXPECT_TRUE(window->gameObject().activeInHierarchy());
+    const double shownAt = Engine::Time::realtimeSinceStartup();
+    while (!window->IsCloseButtonShown() && Engine::Time::realtimeSinceStartup() - shownAt < 10.0)
+        runtime.Frame();
+    window->_closeAdButton.Get()->onClick.Invoke();
+    EXPECT_FALSE(window->gameObject().activeSelf());
+    EXPECT_EQ(result, true);
 }
 
 TEST_F(QuorvelAdsProviderTest, TheGameSpeedSoundAndBannerComeBackAsTheyWere) {

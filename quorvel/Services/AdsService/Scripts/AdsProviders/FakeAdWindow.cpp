@@ -52,9 +52,10 @@ void FakeAdWindow::ShowFakeAd(std::shared_ptr<const Picture> picture, const std:
     _isTimerTextShown = true;
     _timerString = std::to_string(static_cast<int>(_blockCloseWindowTimer));
     _isCloseButtonShown = false;
+    // Active first: a window built inactive wakes here, before its elements are set.
+    gameObject().SetActive(true);
     ShowPicture();
     ShowElements();
-    gameObject().SetActive(true);
 }
 
 void FakeAdWindow::HideFakeAd() {
