@@ -11,7 +11,8 @@ float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
     const float logWidth = std::log2(screenWidth / referenceResolution.x);
     const float logHeight = std::log2(screenHeight / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    const float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    return keepReferenceWidth ? std::min(scale, screenWidth / referenceResolution.x) : scale;
 }
 
 }  // namespace Engine

@@ -20,6 +20,9 @@ public:
     Vector2 referenceResolution = kReferenceResolution;
     float matchWidthOrHeight = 0.5f;
     float scaleFactor = 1.0f;  // ConstantPixelSize only
+    // On a screen narrower than the reference's aspect, scale by the width alone, so a layout
+    // authored across the reference width is never cut at the sides (a tall phone).
+    bool keepReferenceWidth = false;
 
     // Screen pixels per canvas unit on a screen of that size.
     float ScaleFor(float screenWidth, float screenHeight) const;

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -202,6 +203,9 @@ Engine::Template<GameGUI::Animators::GUIEarnedResourcesAnimator> EarnedLabelTemp
 HudBindings BuildHud() {
     Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
     Engine::Canvas* canvas = Engine::CreateCanvas("GUI");
+    // The bars are laid out across the reference width; a taller phone must not cut them.
+    canvas->GetComponent<Engine::CanvasScaler>()->keepReferenceWidth = true;
+    canvas->FitToScreen();
     RectTransform* root = canvas->rectTransform();
     auto* gui = root->gameObject().AddComponent<GameGUI::GUIController>();
     gui->canvasGroup = root->gameObject().AddComponent<Engine::CanvasGroup>();

@@ -136,6 +136,28 @@ TEST_F(RectTransformTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     }
 }
 
+// A canvas that keeps the reference width scales a tall phone by its width, and any screen at
+// least as wide as the reference's aspect as before.
+TEST_F(RectTransformTest, KeepingTheReferenceWidthScalesTallScreensByTheirWidth) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {{540, 1200, 0.5f},
+                          {1080, 2400, 1.0f},
+                          {540, 960, 0.5f},
+                          {1280, 720, std::sqrt((1280.0f / 1080.0f) * (720.0f / 1920.0f))},
+                          {1536, 2048, std::sqrt((1536.0f / 1080.0f) * (2048.0f / 1920.0f))}};
+    canvas->GetComponent<CanvasScaler>()->keepReferenceWidth = true;
+    for (const Case& c : cases) {
+        Screen::SetResolution(c.width, c.height);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height;
+        EXPECT_GE(canvas->rectTransform()->rect().width(), 1080.0f - 0.01f)
+            << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlaceOrTheLayoutAsAsked) {
     RectTransform* left = UiTest::UiTestScene::Box("Left", &root(), {-300, 0}, {200, 200});
     RectTransform* right = UiTest::UiTestScene::Box("Right", &root(), {300, 0}, {200, 200});
