@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -16,12 +17,15 @@ namespace Ads {
 
 class AdController;
 
-// The in-match offer of coins or woods for a rewarded ad. It keeps its collaborators, its
-// availability and its pause flag and counts the triggers; it runs no offer yet.
+// The in-match offer of coins or woods for a rewarded ad: a trigger waits its delay, the HUD's
+// offer button shows and counts down, and after the offer (taken or not) a cool-down keeps the
+// next one away. Its clock is the unscaled frame time, frozen only by SetPaused.
 class AdRewardedResourcesController : public Engine::Component {
 public:
     enum class State : std::int32_t { None = 0, Delay = 1, AdShown = 2, AdCooldown = 3 };
     enum class AdType : std::int32_t { Coins = 0, Woods = 1 };
+
+    void Update() override;
 
     void Init(Gameplay::Controllers::GameController* gameController, AdController* adController,
               GameGUI::GUIController* guiController, float adDuration, float coolDown,
@@ -40,12 +44,19 @@ public:
     bool IsAvailable() const { return _isAvailable; }
     bool IsPaused() const { return _isPaused; }
     State CurrentState() const { return _currentState; }
-    // How often each trigger was pulled (tests read these).
+    AdType CurrentAdType() const { return _currentAdType; }
+    std::int32_t CurrentResourcesNumber() const { return _currentResourcesNumber; }
+    float CurrentStateTime() const { return _currentStateTime; }
+    // How often each trigger was pulled, accepted or not.
     int NotEnoughResourcesForNextTowerTriggers() const { return _notEnoughForTowerTriggers; }
     int TowerDestroyedTriggers() const { return _towerDestroyedTriggers; }
     int TilesLessThanEnemiesTriggers() const { return _tilesLessTriggers; }
 
 private:
+    void TryStartAd(AdType adType, std::int32_t resourcesNumber, float delaySecs);
+    void OnAdButtonSelected();
+    Engine::Task<> OnRewardedAdResult(AdType adType, bool isSuccess);
+
     Engine::Ref<Gameplay::Controllers::GameController> _gameController;
     Engine::Ref<AdController> _adController;
     Engine::Ref<GameGUI::GUIController> _guiController;

@@ -1,7 +1,11 @@
 #include "game/Content/MainSceneHud.h"
 
+#include <memory>
 #include <string>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,13 +15,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticleRenderer.h"
 #include "game/Content/MainSceneAudio.h"
 #include "game/GameGUI/Animators/GUIBuildButtonAnimator.h"
 #include "game/GameGUI/Animators/GUIEarnedResourcesAnimator.h"
+#include "game/GameGUI/Animators/GUIResourceAdButtonAnimator.h"
 #include "game/GameGUI/Animators/GUIResourceAddValueAnimator.h"
 #include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUIClickAction.h"
 #include "game/GameGUI/GUIController.h"
+#include "game/GameGUI/GUICurrentLevel.h"
+#include "game/GameGUI/GUIResourceAdButton.h"
 #include "game/GameGUI/GUISpeedButton.h"
 
 namespace Content {
@@ -42,6 +50,8 @@ constexpr Color kWood{0.62f, 0.40f, 0.18f};
 constexpr Color kGrey{0.62f, 0.62f, 0.64f};
 constexpr Color kGreyInk{0.45f, 0.45f, 0.47f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.28f};
+constexpr Color kRed{0.90f, 0.24f, 0.20f};
+constexpr Color kPurple{0.58f, 0.28f, 0.80f};
 
 // A rectangle anchored at one point of its parent (anchor and pivot alike), at an offset.
 RectTransform* Rect(const std::string& name, Engine::Transform* parent, const Vector2& anchor,
@@ -198,6 +208,159 @@ Engine::Template<GameGUI::Animators::GUIEarnedResourcesAnimator> EarnedLabelTemp
         }};
 }
 
+// The level banner under the top bar. Its clips run on real time: "Show" drops it in from above
+// with a small overshoot and fades it in, "Hide" lifts it away and fades it out; until the first
+// "Show" it is invisible.
+GameGUI::GUICurrentLevel* LevelBanner(Engine::Transform* parent) {
+    using Engine::Vector3;
+    const Vector2 home{0, -(kHudTopHeight + 60)};
+    RectTransform* holder = Rect("Level Banner", parent, {0.5f, 1.0f}, home, {600, 170});
+    auto* group = holder->gameObject().AddComponent<Engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    // Green: no player's colour, so the banner is never taken for land.
+    Image* face = Face(holder, kGreen, "panel");
+    Text* word = Label("Word", &face->transform(), {-55, 4}, {300, 120}, "LEVEL", 76, Color::white);
+    word->outline = true;
+    word->outlineColor = Color(0.12f, 0.35f, 0.08f, 0.6f);
+    Text* number = Label("Number", &face->transform(), {135, 4}, {200, 140}, "1", 104, kCream);
+    number->outline = true;
+    number->outlineColor = Color(0.12f, 0.35f, 0.08f, 1.0f);
+    number->outlineDistance = 3.0f;
+
+    Engine::AnimationClip hidden{"Hidden", 0.1f};
+    hidden.AddTrack("", "CanvasGroup.alpha").Key(0.0f, 0.0f);
+    Engine::AnimationClip show{"Show", 0.5f};
+    show.AddTrack("", "CanvasGroup.alpha").Key(0.0f, 0.0f).Key(0.25f, 1.0f);
+    show.AddTrack("", "RectTransform.anchoredPosition")
+        .Key(0.0f, home + Vector2(0, 140))
+        .Key(0.32f, home + Vector2(0, -14))
+        .Key(0.5f, home);
+    show.AddTrack("", "Transform.localScale")
+        .Key(0.0f, Vector3(0.8f, 0.8f, 1.0f))
+        .Key(0.32f, Vector3(1.06f, 1.06f, 1.0f))
+        .Key(0.5f, Vector3(1.0f, 1.0f, 1.0f));
+    Engine::AnimationClip hide{"Hide", 0.4f};
+    hide.AddTrack("", "CanvasGroup.alpha").Key(0.0f, 1.0f).Key(0.4f, 0.0f);
+    hide.AddTrack("", "RectTransform.anchoredPosition")
+        .Key(0.0f, home)
+        .Key(0.4f, home + Vector2(0, 90));
+    hide.AddTrack("", "Transform.localScale")
+        .Key(0.0f, Vector3(1.0f, 1.0f, 1.0f))
+        .Key(0.4f, Vector3(0.9f, 0.9f, 1.0f));
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->name = "Level Banner";
+    controller->states = {
+        {"Hidden", std::move(hidden)}, {"Show", std::move(show)}, {"Hide", std::move(hide)}};
+    const std::string any(Engine::AnimatorController::AnyState);
+    controller->transitions = {{any, "Show", "Show", false}, {any, "Hide", "Hide", false}};
+    auto* animator = holder->gameObject().AddComponent<Engine::Animator>();
+    animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
+    animator->runtimeAnimatorController = std::move(controller);
+
+    auto* banner = holder->gameObject().AddComponent<GameGUI::GUICurrentLevel>();
+    banner->levelText = number;
+    banner->animator = animator;
+    return banner;
+}
+
+// The rewarded offer at the right edge under the counters: a green card with the reward and a
+// video badge whose ring runs down while the offer lasts. It waits off screen to the right.
+GameGUI::GUIResourceAdButton* ResourceAdButton(Engine::Transform* parent,
+                                               GameGUI::GUIController* gui) {
+    RectTransform* holder =
+        Rect("Resource Ad Button", parent, {1.0f, 1.0f}, {-20, -(kHudTopHeight + 30)}, {250, 200});
+    RectTransform* content = Centred("Content", holder, {0, 0}, {250, 200});
+    content->Stretch();
+    Image* face = Face(content, kGreen);
+    face->raycastTarget = true;
+    auto* button = face->gameObject().AddComponent<Engine::Button>();
+    button->onClick.Add(gui, &GameGUI::GUIController::SetOnAdButtonSelected);
+
+    auto* adButton = holder->gameObject().AddComponent<GameGUI::GUIResourceAdButton>();
+    RectTransform* coins = Centred("Coins", &face->transform(), {-52, -22}, {90, 90});
+    Icon("Icon", coins, {0, 0}, 84, "icon/coins", kGold);
+    RectTransform* woods = Centred("Woods", &face->transform(), {-52, -22}, {90, 90});
+    Icon("Icon", woods, {0, 0}, 84, "icon/wood", kWood);
+    woods->gameObject().SetActive(false);
+    adButton->coinsContainer = coins;
+    adButton->woodsContainer = woods;
+    Text* plus = Label("Plus", &face->transform(), {-2, -20}, {40, 80}, "+", 60, Color::white,
+                       TextAnchor::MiddleRight);
+    plus->outline = true;
+    plus->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.3f);
+    Text* value = Label("Value", &face->transform(), {60, -20}, {120, 90}, "30", 66, Color::white,
+                        TextAnchor::MiddleLeft);
+    value->outline = true;
+    value->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.3f);
+    adButton->valueText = value;
+
+    // The video badge on the card's top edge, ringed by the time left.
+    RectTransform* badge = Centred("Badge", &face->transform(), {0, 92}, {104, 104});
+    AddImage(badge, "circle", kBrown);
+    Image* track = AddImage(Centred("Track", badge, {0, 0}, {118, 118}), "ring",
+                            Color(1.0f, 1.0f, 1.0f, 0.35f));
+    track->preserveAspect = true;
+    Image* ring = AddImage(Centred("Time Left", badge, {0, 0}, {118, 118}), "ring", Color::white,
+                           Image::Type::Filled);
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
+    Icon("Video", badge, {0, 0}, 56, "icon/video", Color::white);
+
+    auto* animator =
+        holder->gameObject().AddComponent<GameGUI::Animators::GUIResourceAdButtonAnimator>();
+    animator->contentTransform = content;
+    animator->progressImage = ring;
+    animator->hiddenXValue = 320.0f;
+    animator->duration = 0.4f;
+    animator->ease = Engine::Ease::OutBack;
+    animator->startProgress = 1.0f;
+    animator->endProgress = 0.0f;
+    adButton->animator = animator;
+    return adButton;
+}
+
+// One win burst: the system (not drawn in the world) and the interface renderer that the HUD
+// copies to show it; `turn` aims the renderer's up axis, along which the cone flies.
+void ConfettiBurst(Engine::Transform* parent, const std::string& name, const Vector2& anchor,
+                   const Vector2& at, float turn, bool explosion,
+                   Engine::Ref<Engine::ParticleSystem>& systemRef,
+                   Engine::Ref<Engine::UiParticleRenderer>& rendererRef) {
+    RectTransform* area = Rect(name, parent, anchor, at, {10, 10});
+    auto* system = area->gameObject().AddComponent<Engine::ParticleSystem>();
+    system->playOnAwake = false;
+    system->loop = false;
+    system->duration = 0.5f;
+    system->useUnscaledTime = true;
+    system->drawInWorld = false;
+    system->rateOverTime = 0.0f;
+    const int count = explosion ? 90 : 70;
+    system->bursts = {Engine::ParticleBurst{0.0f, count, count, 1, 0.01f}};
+    system->startLifetime = {2.2f, 3.2f};
+    system->startSpeed =
+        explosion ? Engine::ParticleRange(4.0f, 9.0f) : Engine::ParticleRange(11.0f, 17.0f);
+    system->startSize = {0.16f, 0.28f};
+    system->startRotation = {0.0f, 360.0f};
+    system->angularVelocity = {-420.0f, 420.0f};
+    system->startColors = {kRed, kGold, kGreen, kBlue, kPurple, kOrange};
+    system->gravityModifier = explosion ? 0.9f : 1.4f;
+    system->shapeType =
+        explosion ? Engine::ParticleShapeType::Circle : Engine::ParticleShapeType::Cone;
+    system->shapeAngle = 22.0f;
+    system->shapeRadius = 0.3f;
+    system->colorOverLifetime.Key(0.0f, Color::white)
+        .Key(0.75f, Color::white)
+        .Key(1.0f, Color::clear);
+
+    RectTransform* rendererRect = Rect(name + " UI", parent, anchor, at, {10, 10});
+    rendererRect->SetLocalEulerAngles({0, 0, turn});
+    auto* renderer = rendererRect->gameObject().AddComponent<Engine::UiParticleRenderer>();
+    renderer->scale = 100.0f;
+    systemRef = system;
+    rendererRef = renderer;
+}
+
 }  // namespace
 
 HudBindings BuildHud() {
@@ -275,6 +438,19 @@ HudBindings BuildHud() {
     max->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
     max->gameObject().SetActive(false);
     gui->improveCastleMaxText = max;
+
+    gui->currentLevel = LevelBanner(root);
+    gui->resourceAdButton = ResourceAdButton(root, gui);
+
+    // The win confetti flies from the bottom corners over the board; the top bursts last.
+    RectTransform* confetti = Centred("Confetti", root, {0, 0}, {0, 0});
+    confetti->Stretch();
+    ConfettiBurst(confetti, "Left Confetti", {0, 0}, {60, kHudBottomHeight}, -28.0f, false,
+                  gui->leftConfettiParticle, gui->leftUiParticles);
+    ConfettiBurst(confetti, "Right Confetti", {1, 0}, {-60, kHudBottomHeight}, 28.0f, false,
+                  gui->rightConfettiParticle, gui->rightUiParticles);
+    ConfettiBurst(confetti, "Top Explosion", {0.5f, 1.0f}, {0, -(kHudTopHeight + 260)}, 0.0f, true,
+                  gui->explosionParticles, gui->explosionUiParticle);
 
     // A level that cannot be loaded says so where the board would be.
     RectTransform* error = Centred("Level Error", root, {0, 0}, {960, 520});

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/animation/ParticleSystem.h"
+#include "engine/async/Delay.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/rendering/Camera.h"
@@ -9,12 +11,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticleRenderer.h"
 #include "game/Ads/AdController.h"
 #include "game/Audio/AudioService.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/Animators/GUIEarnedResourcesAnimator.h"
+#include "game/GameGUI/Animators/GUIResourceAdButtonAnimator.h"
 #include "game/GameGUI/Animators/GUIResourceAddValueAnimator.h"
 #include "game/GameGUI/GUIBuildButton.h"
+#include "game/GameGUI/GUICurrentLevel.h"
+#include "game/GameGUI/GUIResourceAdButton.h"
 #include "game/GameGUI/GUISpeedButton.h"
 #include "game/GameGUI/Popovers/GUIWinPopover.h"
 #include "game/Gameplay/Tiles/Tile.h"
@@ -43,11 +49,15 @@ void GUIController::Init(std::shared_ptr<const Data::GameConfig> gameConfig,
     if (auto* p = winPopover.Get()) p->Init(audioService, adController);
     if (auto* p = lostPopover.Get()) p->Init(audioService, adController);
     if (auto* p = pausePopover.Get()) p->Init(audioService, progressService);
+    if (auto* button = resourceAdButton.Get())
+        if (auto* animator = button->animator.Get()) animator->DOHide(false);
 }
 
 void GUIController::SetCurrentLevel(std::int32_t levelNumber) {
     _currentLevelNumber = levelNumber;
     if (auto* text = levelText.Get()) text->text = "Level " + std::to_string(levelNumber);
+    if (auto* text = winPopoverCurrentLevelText.Get()) text->text = std::to_string(levelNumber);
+    if (auto* banner = currentLevel.Get()) banner->ShowWithLevelNumber(levelNumber, 1000, 1500);
 }
 
 void GUIController::ShowLevelError(const std::string& message) {
@@ -133,11 +143,26 @@ void GUIController::ShowEarnedLabel(Gameplay::Tiles::Tile* targetTile, std::int3
         label->AnimateWoods(value);
 }
 
-void GUIController::ShowCoinsRewardedResources(std::int32_t /*woods*/) {}
+void GUIController::ShowCoinsRewardedResources(std::int32_t woods) {
+    auto* button = resourceAdButton.Get();
+    if (!button) return;
+    button->SetCoins(woods);
+    if (auto* animator = button->animator.Get())
+        animator->DOShow(true, _gameConfig ? _gameConfig->adDuration : 0.0f);
+}
 
-void GUIController::ShowWoodsRewardedResources(std::int32_t /*woods*/) {}
+void GUIController::ShowWoodsRewardedResources(std::int32_t woods) {
+    auto* button = resourceAdButton.Get();
+    if (!button) return;
+    button->SetWoods(woods);
+    if (auto* animator = button->animator.Get())
+        animator->DOShow(true, _gameConfig ? _gameConfig->adDuration : 0.0f);
+}
 
-void GUIController::HideRewardedResouces(bool /*animated*/) {}
+void GUIController::HideRewardedResouces(bool animated) {
+    if (auto* button = resourceAdButton.Get())
+        if (auto* animator = button->animator.Get()) animator->DOHide(animated);
+}
 
 void GUIController::SetOnAdButtonSelected() {
     if (AdButtonSelected) AdButtonSelected();
@@ -163,10 +188,38 @@ Engine::Task<GUIPausePopover::PausePopoverResult> GUIController::ShowPauseScreen
         GUIPausePopover::PausePopoverResult::Continue);
 }
 
-void GUIController::PlayParticles() {}
+void GUIController::PlayBurst(Engine::ParticleSystem* system,
+                              Engine::UiParticleRenderer* renderer) {
+    if (!system) return;
+    system->Play();
+    if (!renderer) return;
+    auto* copy = Engine::Instantiate(*renderer, renderer->transform().parent());
+    if (!copy) return;
+    copy->SetParticleSystemInstance(system->gameObject());
+    copy->gameObject().SetActive(true);
+    Engine::Destroy(&copy->gameObject(), 8.0f);
+}
 
-void GUIController::PlayParticlesTimed() {
+void GUIController::PlayParticles() {
+    PlayBurst(leftConfettiParticle.Get(), leftUiParticles.Get());
+    PlayBurst(rightConfettiParticle.Get(), rightUiParticles.Get());
+    PlayBurst(explosionParticles.Get(), explosionUiParticle.Get());
+}
+
+Engine::Task<> GUIController::PlayParticlesTimed() {
     if (keepShownAmounts) _shownAmounts.push_back("particles");
+    const Engine::Ref<GUIController> self(this);
+    const int cornerDelay = static_cast<int>(cornerParticleDelay * 1000.0f);
+    const int topDelay = static_cast<int>(topParticleDelay * 1000.0f);
+    PlayBurst(leftConfettiParticle.Get(), leftUiParticles.Get());
+    co_await Engine::Delay(cornerDelay);
+    if (!self) co_return;
+    PlayBurst(rightConfettiParticle.Get(), rightUiParticles.Get());
+    co_await Engine::Delay(cornerDelay);
+    if (!self) co_return;
+    co_await Engine::Delay(topDelay);
+    if (!self) co_return;
+    PlayBurst(explosionParticles.Get(), explosionUiParticle.Get());
 }
 
 Engine::Camera* GUIController::MainCamera() const {

@@ -19,6 +19,8 @@ class GameConfig;
 namespace Engine {
 class Camera;
 class CanvasGroup;
+class ParticleSystem;
+class UiParticleRenderer;
 class RectTransform;
 class Text;
 }  // namespace Engine
@@ -41,6 +43,8 @@ class CameraSizeModifier;
 namespace GameGUI {
 
 class GUIBuildButton;
+class GUICurrentLevel;
+class GUIResourceAdButton;
 class GUISpeedButton;
 namespace Popovers {
 class GUIWinPopover;
@@ -50,13 +54,16 @@ class GUIEarnedResourcesAnimator;
 class GUIResourceAddValueAnimator;
 }  // namespace Animators
 
-// The in-match HUD: counters, build buttons, castle level, flying amount labels; it forwards to
-// the buttons and popovers it holds and keeps no rules of its own.
+// The in-match HUD: level banner, counters, build buttons, castle level, the rewarded offer,
+// the win confetti, flying amount labels; it forwards to the pieces and popovers it holds and
+// keeps no rules of its own.
 class GUIController : public Engine::Component {
 public:
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
-    // The level label that stays in the top bar.
+    // The level label that stays in the top bar, and the banner that slides in at a level's start.
     Engine::Ref<Engine::Text> levelText;
+    Engine::Ref<GUICurrentLevel> currentLevel;
+    Engine::Ref<Engine::Text> winPopoverCurrentLevelText;
     Engine::Ref<Engine::Text> coinsText;
     Engine::Ref<Engine::Text> woodText;
     Engine::Ref<Animators::GUIResourceAddValueAnimator> coinsAddValueAnimator;
@@ -74,6 +81,13 @@ public:
     Engine::Ref<GUIBuildButton> buildSpyShelterButton;
     Engine::Ref<GUIBuildButton> buildTowerButton;
     Engine::Ref<GUIBuildButton> improveCastle;
+    Engine::Ref<GUIResourceAdButton> resourceAdButton;
+    Engine::Ref<Engine::ParticleSystem> explosionParticles;
+    Engine::Ref<Engine::UiParticleRenderer> explosionUiParticle;
+    Engine::Ref<Engine::ParticleSystem> leftConfettiParticle;
+    Engine::Ref<Engine::UiParticleRenderer> leftUiParticles;
+    Engine::Ref<Engine::ParticleSystem> rightConfettiParticle;
+    Engine::Ref<Engine::UiParticleRenderer> rightUiParticles;
     Engine::Ref<Popovers::GUIWinPopover> winPopover;
     Engine::Ref<Popovers::GUILostPopover> lostPopover;
     Engine::Ref<Popovers::GUIPausePopover> pausePopover;
@@ -109,8 +123,10 @@ public:
     Engine::Task<> ShowWinScreen();
     Engine::Task<Popovers::GUILostPopover::LostPopoverResult> ShowLostScreen();
     Engine::Task<Popovers::GUIPausePopover::PausePopoverResult> ShowPauseScreen();
+    // All three bursts at once.
     void PlayParticles();
-    void PlayParticlesTimed();
+    // Left, then right after cornerParticleDelay, then the top after topParticleDelay more.
+    Engine::Task<> PlayParticlesTimed();
 
     // The HUD's canvas group: whether its buttons take presses.
     bool CanvasGroupInteractable() const { return _canvasGroupInteractable; }
@@ -138,6 +154,7 @@ public:
     void ClearShownAmounts() { _shownAmounts.clear(); }
 
 private:
+    static void PlayBurst(Engine::ParticleSystem* system, Engine::UiParticleRenderer* renderer);
     void ShowEarnedLabel(Gameplay::Tiles::Tile* targetTile, std::int32_t value, bool coins);
 
     std::shared_ptr<const Data::GameConfig> _gameConfig;

@@ -8,18 +8,19 @@ target_include_directories(render_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
 tk_warnings(render_screenshot_check)
 
 set(_shots ${CMAKE_BINARY_DIR}/screenshots)
-# Portrait with the default window size, landscape with --size.
+# Portrait with the default window size, landscape with --size; 3 s in, when the level banner has
+# slid away again.
 add_test(NAME tilekeep_screenshot_portrait
   COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
-          --level 1 --seed 3 --frames 120 --expect-size 540x960 --out ${_shots}/level1_540x960.png)
+          --level 1 --seed 3 --frames 180 --expect-size 540x960 --out ${_shots}/level1_540x960.png)
 add_test(NAME tilekeep_screenshot_landscape
   COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
-          --level 1 --seed 3 --frames 120 --size 1280x720 --out ${_shots}/level1_1280x720.png)
+          --level 1 --seed 3 --frames 180 --size 1280x720 --out ${_shots}/level1_1280x720.png)
 # A level at 540 x 960 with its HUD: the counters' text, the four build buttons, the board
 # clear of the bars.
 add_test(NAME tilekeep_screenshot_hud
   COMMAND render_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --assets ${CMAKE_SOURCE_DIR}/assets
-          --level 3 --seed 2 --frames 90 --expect-size 540x960 --hud --out ${_shots}/level3_hud_540x960.png)
+          --level 3 --seed 2 --frames 180 --expect-size 540x960 --hud --out ${_shots}/level3_hud_540x960.png)
 # Mesa's dlopen'd drivers leave allocations LeakSanitizer cannot attribute (they show as
 # unknown modules), so the window tests run without leak checking; every other suite keeps it.
 set_tests_properties(tilekeep_screenshot_portrait tilekeep_screenshot_landscape
