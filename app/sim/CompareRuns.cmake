@@ -1,7 +1,9 @@
 # Runs tilekeep-sim twice with the same options and fails unless the JSON reports (wall_seconds
 # aside) and the traces are identical.
-# Usage: cmake -DSIM=<exe> -DWORK=<dir> [-DARGS="<options>"] [-DEXPECT=<regex>] -P CompareRuns.cmake
-# EXPECT, when given, must match the report.
+# Usage: cmake -DSIM=<exe> -DWORK=<dir> [-DARGS="<options>"] [-DEXPECT=<regex>] [-DDATA=ON]
+#        -P CompareRuns.cmake
+# EXPECT, when given, must match the report. DATA gives each run a data folder of its own and
+# compares what the analytics stand-ins wrote there as well.
 if(NOT DEFINED ARGS)
   set(ARGS "--level 1 --seed 7 --autopilot builder")
 endif()
@@ -9,8 +11,12 @@ separate_arguments(ARGS)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(run 1 2)
+  set(data)
+  if(DATA)
+    set(data --data-dir "${WORK}/data${run}")
+  endif()
   execute_process(
-    COMMAND "${SIM}" ${ARGS} --json --trace "${WORK}/trace${run}.jsonl"
+    COMMAND "${SIM}" ${ARGS} ${data} --json --trace "${WORK}/trace${run}.jsonl"
     OUTPUT_VARIABLE out${run}
     RESULT_VARIABLE rc${run})
   if(NOT rc${run} EQUAL 0)
@@ -35,4 +41,21 @@ file(READ "${WORK}/trace1.jsonl" trace)
 string(LENGTH "${trace}" traceLength)
 if(traceLength EQUAL 0)
   message(FATAL_ERROR "the trace is empty")
+endif()
+if(DATA)
+  file(GLOB logs RELATIVE "${WORK}/data1/analytics" "${WORK}/data1/analytics/*.jsonl")
+  list(LENGTH logs count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "no analytics files in ${WORK}/data1/analytics")
+  endif()
+  foreach(log ${logs})
+    file(SHA256 "${WORK}/data1/analytics/${log}" a)
+    if(NOT EXISTS "${WORK}/data2/analytics/${log}")
+      message(FATAL_ERROR "the second run wrote no ${log}")
+    endif()
+    file(SHA256 "${WORK}/data2/analytics/${log}" b)
+    if(NOT a STREQUAL b)
+      message(FATAL_ERROR "the analytics differ: ${WORK}/data1/analytics/${log} ${WORK}/data2/analytics/${log}")
+    endif()
+  endforeach()
 endif()

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/Data/GameConfig.h"
+#include "game/Data/LevelData.h"
 #include "game/GameInput/IInputSystemHandler.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Buildings/Building.h"
@@ -172,7 +173,11 @@ void PlayerAutopilot::Update() {
 
 void PlayerAutopilot::IndexTiles() const {
     const GameController* controller = gameController.Get();
-    if (!controller || !_tiles.empty()) return;
+    if (!controller) return;
+    // A level built since (after a win, a defeat or a restart) has tiles of its own.
+    if (_indexedLevel.Get() != controller->CurrentLevelData()) _tiles.clear();
+    if (!_tiles.empty()) return;
+    _indexedLevel = controller->CurrentLevelData();
     const std::vector<Tile*> tiles = controller->Tiles();
     if (tiles.empty()) return;
     _gridOrigin = tiles.front()->transform().position();

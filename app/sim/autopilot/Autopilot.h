@@ -10,6 +10,9 @@
 #include "engine/math/Vector3.h"
 #include "game/Gameplay/Buildings/BuildingType.h"
 
+namespace Data {
+class LevelData;
+}
 namespace Gameplay::Controllers {
 class GameController;
 }
@@ -92,6 +95,7 @@ private:
     // Tiles by grid cell, relative to the first tile; filled on first use.
     mutable std::unordered_map<std::int64_t, Engine::Ref<Gameplay::Tiles::Tile>> _tiles;
     mutable Engine::Vector3 _gridOrigin;
+    mutable Engine::Ref<Data::LevelData> _indexedLevel;
 };
 
 // Adds the autopilot of `mode` to the active scene for `controller`; null for `None`.

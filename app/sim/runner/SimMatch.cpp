@@ -33,11 +33,15 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/Constants.h"
+#include "game/Data/GameConfig.h"
+#include "game/Data/LevelData.h"
 #include "game/GameGUI/GUIController.h"
 #include "game/GameGUI/Popovers/GUILostPopover.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
 #include "game/Gameplay/Controllers/MatchInvariants.h"
+#include "game/Services/GameServices.h"
+#include "game/Services/ProgressService.h"
 #include "sdk/Mediation/MediationSdk.h"
 
 namespace Sim {
@@ -171,10 +175,34 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
     app.add_flag("--no-ads", noAds, "play without the ads service (the match plays alike)");
     app.add_flag("--offline", options.offline,
                  "the device has no internet connection: only self-promotion ads show");
-    app.add_flag("--second-chance", options.secondChance,
-                 "when the human falls, watch a rewarded ad for a second chance");
+    std::string secondChance = "decline";
+    app.add_option("--second-chance", secondChance,
+                   "when the human falls: accept (watch a rewarded ad for a second chance) or "
+                   "decline; alone it means accept")
+        ->check(CLI::IsMember({"accept", "decline"}))
+        ->type_name("accept|decline");
+    std::string levels = "0";
+    auto* levelsOption = app.add_option(
+        "--levels", levels,
+        "play N levels in a row through the win and lost popovers (default autopilot: player)");
+    levelsOption->type_name("N");
+    app.add_flag("--take-offers", options.takeOffers,
+                 "press the rewarded coins and woods offers when they show");
+    // "--second-chance" alone, as it was a flag, still means accept.
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--second-chance" && (i + 1 == args.size() || args[i + 1].starts_with("-")))
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(i + 1), "accept");
+    std::reverse(args.begin(), args.end());
     try {
-        app.parse(argc, argv);
+        app.parse(args);
+        if (levelsOption->count() > 0) {
+            const auto n = WholeNumber(levels);
+            if (!n || *n < 1)
+                throw CLI::ValidationError(
+                    fmt::format("--levels must be a whole number, 1 or more, not \"{}\"", levels));
+            options.levels = *n;
+        }
         ReadNumbers(level, seed, maxSeconds, boardOption->count() > 0 ? &board : nullptr, options);
         if (app.count("--trace") > 0 && options.traceFile.empty())
             throw CLI::ValidationError("--trace needs a file name");
@@ -186,6 +214,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
         return 2;
     }
     options.autopilot = ParseAutopilotMode(autopilot).value_or(AutopilotMode::None);
+    // A run of levels is played as a person plays, unless another autopilot is asked for.
+    if (options.levels > 0 && app.count("--autopilot") == 0)
+        options.autopilot = AutopilotMode::Player;
+    options.secondChance = secondChance == "accept" ? SecondChance::Accept : SecondChance::Decline;
     options.ads = !noAds;
     return std::nullopt;
 }
@@ -262,7 +294,7 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
                 outcome.Observe(event);
                 if (event.kind != MatchEventKind::End || !ending.empty()) return;
                 auto* gui = controller->guiController.Get();
-                if (event.detail == "loss" && options.secondChance &&
+                if (event.detail == "loss" && options.secondChance == SecondChance::Accept &&
                     result.secondChance == "none" && gui && gui->lostPopover) {
                     secondChance = gui->lostPopover;
                     secondChance->SetShellAnswer(LostPopover::LostPopoverResult::Recover);
@@ -394,10 +426,370 @@ std::string ResultJson(const SimResult& result) {
     return json.dump();
 }
 
+namespace {
+
+// What one level of a run saw; the totals are the same figures summed.
+struct LevelTally {
+    int interstitial = 0;
+    int rewarded = 0;
+    int appOpen = 0;
+    int banner = 0;
+    int selfPromotion = 0;
+    double revenue = 0.0;
+    int offersShown = 0;
+    int offersTaken = 0;
+
+    void Add(const LevelTally& other) {
+        interstitial += other.interstitial;
+        rewarded += other.rewarded;
+        appOpen += other.appOpen;
+        banner += other.banner;
+        selfPromotion += other.selfPromotion;
+        revenue += other.revenue;
+        offersShown += other.offersShown;
+        offersTaken += other.offersTaken;
+    }
+    nlohmann::ordered_json AdsJson() const {
+        return {{"interstitial", interstitial},
+                {"rewarded", rewarded},
+                {"app_open", appOpen},
+                {"banner", banner},
+                {"self_promotion", selfPromotion}};
+    }
+};
+
+// Lines each analytics stand-in has written under the data folder so far.
+std::vector<std::pair<std::string, long long>> AnalyticsLineCounts(const fs::path& dataFolder) {
+    std::vector<std::pair<std::string, long long>> counts;
+    for (const char* service : {"appmetrica", "facebook", "firebase", "tenjin"}) {
+        std::ifstream in(dataFolder / "analytics" / (std::string(service) + ".jsonl"));
+        long long lines = 0;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) ++lines;
+        counts.emplace_back(service, lines);
+    }
+    return counts;
+}
+
+double RoundMoney(double dollars) {
+    return std::round(dollars * 1.0e6) / 1.0e6;
+}
+
+}  // namespace
+
+int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    using Json = nlohmann::ordered_json;
+    const auto wallStart = std::chrono::steady_clock::now();
+    if (const std::string problem = Content::MainScene::StartupProblem(); !problem.empty()) {
+        err << "tilekeep-sim: " << problem << '\n';
+        return 1;
+    }
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            err << fmt::format("tilekeep-sim: cannot write the trace file \"{}\"\n",
+                               options.traceFile);
+            return 1;
+        }
+    }
+    PrefsFolder prefs(options.dataDir);
+    if (prefs.path().empty()) {
+        err << "tilekeep-sim: cannot create a temporary prefs folder\n";
+        return 1;
+    }
+    std::error_code error;
+    fs::create_directories(prefs.path(), error);
+    Engine::Prefs::SetDataFolder(prefs.path());
+    if (const std::string problem = Engine::Prefs::WriteProblem(); !problem.empty())
+        err << "tilekeep-sim: the progress will not be saved: " << problem << '\n';
+    Engine::Prefs::SetInt(Data::Constants::Data::CurrentLevel, options.level - 1);
+    const auto analyticsBefore = AnalyticsLineCounts(prefs.path());
+
+    ResetEngine();
+    Engine::Random::InitState(options.seed);
+    PrepareAds({options.ads, options.offline, options.seed});
+    Content::RegisterScenes();
+
+    int exitCode = 0;
+    {
+        Engine::Runtime runtime;
+        runtime.Start(Content::MainScene::Name);
+        auto* controller = Engine::FindObjectOfType<GameController>();
+        if (!controller) {
+            err << "tilekeep-sim: \"Main Scene\" has no GameController\n";
+            return 1;
+        }
+        Engine::Ref<GameController> controllerRef(controller);
+        if (auto* events = Engine::FindObjectOfType<Engine::EventSystem>())
+            events->SetEnabled(false);
+        auto* gui = controller->guiController.Get();
+        // The lost popover's own answer, where it answers by itself, is the player's: the second
+        // chance once per level.
+        auto answerLostPopover = [gui = Engine::Ref<GameGUI::GUIController>(gui)](bool recover) {
+            using Result = GameGUI::Popovers::GUILostPopover::LostPopoverResult;
+            if (gui && gui->lostPopover)
+                gui->lostPopover->SetShellAnswer(recover ? Result::Recover : Result::Lost);
+        };
+
+        Engine::GameObject* person = Engine::GameObject::Create("Sim Player");
+        auto* presser = person->AddComponent<PopoverPresser>();
+        presser->gameController = controller;
+        presser->secondChance = options.secondChance;
+        OfferTaker* taker = nullptr;
+        if (options.takeOffers) {
+            taker = person->AddComponent<OfferTaker>();
+            taker->gameController = controller;
+        }
+        AttachAutopilot(options.autopilot, *controller);
+        const Engine::Ref<AdViewer> viewer(options.ads ? AttachAdViewer() : nullptr);
+
+        double revenue = 0.0;
+        std::vector<Engine::ScopedSubscription> revenueSubscriptions;
+        if (options.ads) {
+            auto& sdk = Sdk::Mediation::MediationSdk::Instance();
+            auto paid = [&revenue](const std::string&, const Sdk::Mediation::AdInfo& info) {
+                if (info.revenue > 0.0) revenue += info.revenue;
+            };
+            revenueSubscriptions.emplace_back(
+                sdk.Interstitial.OnAdRevenuePaidEvent.Subscribe(paid));
+            revenueSubscriptions.emplace_back(sdk.Rewarded.OnAdRevenuePaidEvent.Subscribe(paid));
+            revenueSubscriptions.emplace_back(sdk.AppOpen.OnAdRevenuePaidEvent.Subscribe(paid));
+            revenueSubscriptions.emplace_back(sdk.Banners.OnAdRevenuePaidEvent.Subscribe(paid));
+        }
+
+        const double runStart = Engine::Time::time();
+        const double runStartReal = Engine::Time::realtimeSinceStartup();
+        std::string levelEnding;
+        std::string decidedBy;
+        std::vector<PlayerSummary> endPlayers;
+        std::vector<Player> players;
+        Outcome outcome;
+        Engine::ScopedSubscription subscription =
+            controller->matchEvent.Subscribe([&](const MatchEvent& event) {
+                if (trace.is_open())
+                    trace << TraceLine(event, Engine::Time::time() - runStart,
+                                       Engine::Time::realtimeSinceStartup() - runStartReal)
+                          << '\n';
+                outcome.Observe(event);
+                if (event.kind != MatchEventKind::End) return;
+                levelEnding = std::string(event.detail);
+                decidedBy = levelEnding == "loss" ? outcome.DecidedBy() : std::string();
+                endPlayers.clear();
+                for (Player player : players)
+                    endPlayers.push_back(PlayerSummary::Of(*controllerRef, player));
+            });
+
+        std::string invariantBreak;
+        if (options.checkInvariants)
+            runtime.AddFixedStepHook([&] {
+                if (!invariantBreak.empty() || !controllerRef || !controllerRef->CurrentLevelData())
+                    return;
+                const auto broken = Gameplay::Controllers::CheckMatchInvariants(*controllerRef);
+                if (!broken) return;
+                const auto cell = broken->tile ? TileCell(*broken->tile) : std::nullopt;
+                invariantBreak = fmt::format(
+                    "frame {} (t = {} s): {}{}", Engine::Time::frameCount(),
+                    RoundSeconds(Engine::Time::time() - runStart), broken->rule,
+                    cell ? fmt::format(", tile [{}, {}]", cell->first, cell->second) : "");
+            });
+
+        runtime.Frame();
+        long long frames = 1;
+        if (!controllerRef->CurrentLevelData()) {
+            err << fmt::format("tilekeep-sim: level {} cannot be built (see the log above)\n",
+                               options.level);
+            return 1;
+        }
+
+        // The level being played.
+        Engine::Ref<Data::LevelData> levelData;
+        int levelNumber = 0;
+        double levelStart = 0.0, levelStartReal = 0.0;
+        long long levelFrames = 0;
+        std::size_t requestsSeen = 0;
+        int closedSeen = 0;
+        int offersShownSeen = 0, offersTakenSeen = 0;
+        double revenueSeen = 0.0;
+        std::string secondChance = "none";
+        bool restarting = false;
+        auto beginLevel = [&] {
+            levelData = controllerRef->CurrentLevelData();
+            auto* progress = Services::GameServices::Instance()
+                                 ? Services::GameServices::Instance()->ProgressService()
+                                 : nullptr;
+            const int index = progress ? progress->CurrentLevel() : options.level - 1;
+            levelNumber = controllerRef->gameConfig
+                              ? controllerRef->gameConfig->GetLevelNumberForIndex(index)
+                              : index + 1;
+            levelStart = Engine::Time::time();
+            levelStartReal = Engine::Time::realtimeSinceStartup();
+            levelFrames = 0;
+            levelEnding.clear();
+            decidedBy.clear();
+            secondChance = "none";
+            restarting = false;
+            players = controllerRef->Players();
+            std::sort(players.begin(), players.end());
+            endPlayers.clear();
+            presser->OnLevelBuilt();
+            answerLostPopover(options.secondChance == SecondChance::Accept);
+        };
+        beginLevel();
+
+        int played = 0, won = 0, lost = 0, timeouts = 0;
+        int watched = 0, refused = 0, declined = 0;
+        LevelTally totals;
+        auto endLevel = [&](const std::string& result) {
+            ++played;
+            LevelTally tally;
+            const auto& requests = Sdk::Mediation::MediationSdk::Instance().Requests();
+            for (; requestsSeen < requests.size(); ++requestsSeen) {
+                const std::string& op = requests[requestsSeen].operation;
+                if (op == "show INTER") ++tally.interstitial;
+                if (op == "show REWARDED") ++tally.rewarded;
+                if (op == "show APPOPEN") ++tally.appOpen;
+                if (op == "show BANNER") ++tally.banner;
+            }
+            if (viewer) {
+                tally.selfPromotion = viewer->ClosedAds() - closedSeen;
+                closedSeen = viewer->ClosedAds();
+            }
+            tally.revenue = revenue - revenueSeen;
+            revenueSeen = revenue;
+            if (taker) {
+                tally.offersShown = taker->OffersShown() - offersShownSeen;
+                tally.offersTaken = taker->OffersTaken() - offersTakenSeen;
+                offersShownSeen = taker->OffersShown();
+                offersTakenSeen = taker->OffersTaken();
+            }
+            totals.Add(tally);
+            if (result == "win") ++won;
+            if (result == "loss") ++lost;
+            if (result == "timeout") ++timeouts;
+            if (result == "loss" && secondChance == "none")
+                secondChance =
+                    options.secondChance == SecondChance::Accept ? "refused" : "declined";
+            if (secondChance == "watched") ++watched;
+            if (secondChance == "refused") ++refused;
+            if (secondChance == "declined") ++declined;
+
+            Json json;
+            json["run_level"] = played;
+            json["level"] = levelNumber;
+            json["seed"] = options.seed;
+            json["result"] = result;
+            json["game_seconds"] = RoundSeconds(Engine::Time::time() - levelStart);
+            json["real_seconds"] =
+                RoundSeconds(Engine::Time::realtimeSinceStartup() - levelStartReal);
+            json["frames"] = levelFrames;
+            if (!decidedBy.empty() && result == "loss") json["decided_by"] = decidedBy;
+            json["second_chance"] = secondChance;
+            if (options.takeOffers)
+                json["offers"] = {{"shown", tally.offersShown}, {"taken", tally.offersTaken}};
+            if (options.ads) {
+                json["ads"] = tally.AdsJson();
+                json["revenue"] = RoundMoney(tally.revenue);
+            }
+            Json summary = Json::object();
+            for (const PlayerSummary& p : endPlayers)
+                summary[std::string(PlayerName(p.player))] = {
+                    {"alive", p.alive}, {"tiles", p.tiles},         {"coins", p.coins},
+                    {"woods", p.woods}, {"buildings", p.buildings}, {"units", p.units}};
+            json["players"] = std::move(summary);
+            out << json.dump() << '\n';
+        };
+
+        while (played < options.levels && invariantBreak.empty() && controllerRef) {
+            runtime.Frame();
+            ++frames;
+            ++levelFrames;
+            if (controllerRef->CurrentLevelData() != levelData.Get() &&
+                controllerRef->CurrentLevelData()) {
+                endLevel(restarting ? "timeout" : levelEnding.empty() ? "timeout" : levelEnding);
+                if (played < options.levels) beginLevel();
+                continue;
+            }
+            // The human is back on the board after a loss: the second chance was watched.
+            if (levelEnding == "loss" && controllerRef->HasPlayer(Player::Main)) {
+                levelEnding.clear();
+                decidedBy.clear();
+                endPlayers.clear();
+                secondChance = "watched";
+                answerLostPopover(false);
+            }
+            const double levelSeconds = Engine::Time::time() - levelStart;
+            if (!restarting && levelEnding.empty() && levelSeconds >= options.maxSeconds) {
+                restarting = true;
+                endPlayers.clear();
+                for (Player player : players)
+                    endPlayers.push_back(PlayerSummary::Of(*controllerRef, player));
+                presser->RequestRestart();
+            }
+            // Popovers or ads that never let go would hold the run for ever.
+            if (Engine::Time::realtimeSinceStartup() - levelStartReal >
+                options.maxSeconds * 4.0 + 600.0) {
+                err << fmt::format("tilekeep-sim: level {} (the {}. of the run) never ended\n",
+                                   levelNumber, played + 1);
+                exitCode = 1;
+                break;
+            }
+        }
+        if (!controllerRef) {
+            err << "tilekeep-sim: the GameController was destroyed during the run\n";
+            return 1;
+        }
+        if (!invariantBreak.empty()) {
+            err << "tilekeep-sim: invariant broken at " << invariantBreak << '\n';
+            exitCode = 1;
+        }
+
+        Json total;
+        total["levels"] = played;
+        total["first_level"] = options.level;
+        total["seed"] = options.seed;
+        total["won"] = won;
+        total["lost"] = lost;
+        total["timeouts"] = timeouts;
+        total["second_chances"] = {
+            {"watched", watched}, {"refused", refused}, {"declined", declined}};
+        if (options.takeOffers)
+            total["offers"] = {{"shown", totals.offersShown}, {"taken", totals.offersTaken}};
+        if (options.ads) {
+            total["ads"] = totals.AdsJson();
+            total["revenue"] = RoundMoney(totals.revenue);
+        }
+        Json analytics = Json::object();
+        const auto analyticsAfter = AnalyticsLineCounts(prefs.path());
+        for (std::size_t i = 0; i < analyticsAfter.size(); ++i)
+            analytics[analyticsAfter[i].first] =
+                analyticsAfter[i].second - analyticsBefore[i].second;
+        total["analytics_events"] = std::move(analytics);
+        total["game_seconds"] = RoundSeconds(Engine::Time::time() - runStart);
+        total["real_seconds"] = RoundSeconds(Engine::Time::realtimeSinceStartup() - runStartReal);
+        total["wall_seconds"] = RoundSeconds(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        total["frames"] = frames;
+        out << total.dump() << std::endl;
+    }
+    if (trace.is_open()) {
+        errno = 0;
+        trace.close();
+        if (trace.fail()) {
+            err << fmt::format("tilekeep-sim: cannot write the trace file \"{}\"\n",
+                               options.traceFile);
+            exitCode = 1;
+        }
+    }
+    ResetEngine();
+    return exitCode;
+}
+
 int SimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     SimOptions options;
     if (auto code = ParseOptions(argc, argv, options, out, err)) return *code;
     if (options.checkLevels) return CheckLevels(out) == 0 ? 0 : 1;
+    if (options.levels > 0) return RunLevels(options, out, err);
     const auto result = RunMatch(options, out, err);
     if (!result) return 1;
     if (!result->invariantBreak.empty()) {

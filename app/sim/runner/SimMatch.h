@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/sim/autopilot/Autopilot.h"
+#include "app/sim/autopilot/PopoverPresser.h"
 #include "app/sim/runner/PlayerSummary.h"
 
 namespace Sim {
@@ -22,9 +23,14 @@ struct SimOptions {
     bool checkInvariants = false;  // after every fixed step; a break stops the match
     bool ads = true;               // the ads service and its stand-in network in the match
     bool offline = false;          // the device has no internet: self-promotion ads only
-    // When the human falls, press the lost popover's watch-an-ad button once: a watched
-    // rewarded ad brings the human back and the match goes on.
-    bool secondChance = false;
+    // When the human falls: Accept presses the lost popover's watch-an-ad button once (a
+    // watched rewarded ad brings the human back and the match goes on); Decline gives up.
+    SecondChance secondChance = SecondChance::Decline;
+    // 0: one match that ends with the level. N: N levels in a row, through the win and lost
+    // popovers as a player goes (a level that runs out of time is restarted from the pause
+    // popover), one report per level and one with the totals.
+    int levels = 0;
+    bool takeOffers = false;   // press the rewarded offers on the HUD when they show
     bool checkLevels = false;  // check the level files instead of playing
 };
 
@@ -60,6 +66,10 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
 
 // The one-line JSON report of a match.
 std::string ResultJson(const SimResult& result);
+
+// Plays options.levels levels in a row (see SimOptions::levels); the reports go to `out`.
+// Returns the exit code.
+int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 // The whole program: options, match, report. Returns the exit code.
 int SimMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

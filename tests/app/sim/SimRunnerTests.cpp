@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,87 @@ TEST(SimOptionsTest, DefaultsArePlainLevelOneForNineHundredSeconds) {
     EXPECT_FALSE(options.jsonOnly);
     EXPECT_TRUE(options.ads);
     EXPECT_FALSE(options.offline);
+}
+
+TEST(SimOptionsTest, ARunOfLevelsAndTheSecondChance) {
+    struct Case {
+        std::vector<const char*> args;
+        Sim::SecondChance secondChance;
+        int levels;
+        Sim::AutopilotMode autopilot;
+        bool takeOffers;
+    };
+    using Sim::AutopilotMode;
+    using Sim::SecondChance;
+    const Case cases[] = {
+        {{}, SecondChance::Decline, 0, AutopilotMode::None, false},
+        // Alone, as the flag it was, at the end or before another option.
+        {{"--second-chance"}, SecondChance::Accept, 0, AutopilotMode::None, false},
+        {{"--second-chance", "--json"}, SecondChance::Accept, 0, AutopilotMode::None, false},
+        {{"--second-chance", "decline"}, SecondChance::Decline, 0, AutopilotMode::None, false},
+        // A run of levels is played by the player autopilot unless one is named.
+        {{"--levels", "10", "--second-chance", "accept", "--take-offers"},
+         SecondChance::Accept,
+         10,
+         AutopilotMode::Player,
+         true},
+        {{"--levels", "2", "--autopilot", "none"},
+         SecondChance::Decline,
+         2,
+         AutopilotMode::None,
+         false},
+    };
+    for (const Case& c : cases) {
+        Sim::SimOptions options;
+        ASSERT_EQ(Parse(c.args, options), std::nullopt) << c.args.size();
+        EXPECT_EQ(options.secondChance, c.secondChance) << c.args.size();
+        EXPECT_EQ(options.levels, c.levels);
+        EXPECT_EQ(options.autopilot, c.autopilot);
+        EXPECT_EQ(options.takeOffers, c.takeOffers);
+    }
+    for (std::vector<const char*> bad : {std::vector<const char*>{"--levels", "0"},
+                                         {"--levels", "two"},
+                                         {"--levels", "-3"},
+                                         {"--second-chance", "maybe"}}) {
+        Sim::SimOptions options;
+        std::string err;
+        EXPECT_EQ(Parse(bad, options, &err), 2) << bad[1];
+        EXPECT_NE(err.find(bad[0]), std::string::npos) << err;
+    }
+}
+
+TEST(SimLevelsTest, ALostLevelIsPlayedAgainAndTheSecondChanceComesOncePerLevel) {
+    struct Case {
+        const char* secondChance;
+        const char* seen;
+    };
+    for (const Case& c : {Case{"decline", "declined"}, Case{"accept", "watched"}}) {
+        std::vector<const char*> args{
+            "tilekeep-sim", "--level", "8",           "--seed", "7",
+            "--levels",     "2",       "--autopilot", "none",   "--second-chance",
+            c.secondChance};
+        std::ostringstream out, err;
+        ASSERT_EQ(Sim::SimMain(static_cast<int>(args.size()), args.data(), out, err), 0)
+            << err.str();
+        std::istringstream lines(out.str());
+        std::vector<nlohmann::json> reports;
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) reports.push_back(nlohmann::json::parse(line));
+        ASSERT_EQ(reports.size(), 3u) << out.str();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(reports[i]["run_level"], i + 1);
+            EXPECT_EQ(reports[i]["level"], 8);
+            EXPECT_EQ(reports[i]["result"], "loss");
+            EXPECT_EQ(reports[i]["second_chance"], c.seen);
+            EXPECT_EQ(reports[i]["ads"]["rewarded"], std::string(c.seen) == "watched" ? 1 : 0);
+        }
+        const nlohmann::json& total = reports[2];
+        EXPECT_EQ(total["levels"], 2);
+        EXPECT_EQ(total["lost"], 2);
+        EXPECT_EQ(total["won"], 0);
+        EXPECT_EQ(total["second_chances"][c.seen], 2);
+        EXPECT_GT(total["analytics_events"]["appmetrica"], 0);
+    }
 }
 
 TEST(SimOptionsTest, BadArgumentsGetTheUsageAndExitCodeTwo) {
