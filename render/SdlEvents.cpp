@@ -56,6 +56,9 @@ void SdlEvents::Handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE) _quit = true;
+            if ((event.key.keysym.sym == SDLK_F1 || event.key.keysym.sym == SDLK_BACKQUOTE) &&
+                !event.key.repeat)
+                ++_debugKeyPresses;
             break;
         case SDL_MOUSEMOTION:
             // Touches arrive as finger events; SDL's mouse copies of them would double them.

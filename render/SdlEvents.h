@@ -24,6 +24,8 @@ public:
         _resized = false;
         return resized;
     }
+    // Presses of F1 or the backquote key so far (the debug panel's key); repeats not counted.
+    int debugKeyPresses() const { return _debugKeyPresses; }
     bool focused() const { return _focused; }
     bool minimized() const { return _minimized; }
     // What the game sees as the application being paused.
@@ -42,6 +44,7 @@ private:
     bool _focused = true;
     bool _minimized = false;
     bool _background = false;
+    int _debugKeyPresses = 0;
 };
 
 }  // namespace Render

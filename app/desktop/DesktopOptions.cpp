@@ -51,6 +51,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
                  "once the level can be played, print the HUD buttons' rectangles and the tiles' "
                  "centres as JSON lines (window pixels from the top-left corner)");
     app.add_flag("--verbose", options.verbose, "print the engine's information log too");
+    app.add_flag("--debug-panel", options.debugPanel,
+                 "open the debug panel at the start (F1 or ` opens and closes it)");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "render --frames frames on a 1/60 s virtual clock, write the "
                                 "window as this PNG and exit")

@@ -31,6 +31,8 @@ struct DesktopOptions {
     // Print where the HUD's buttons and the tiles are once the level can be played.
     bool printLayout = false;
     bool verbose = false;
+    // The debug panel open from the start (F1 or the backquote key opens and closes it).
+    bool debugPanel = false;
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (0 after

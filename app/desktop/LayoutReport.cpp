@@ -1,6 +1,7 @@
 #include "app/desktop/LayoutReport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "app/sim/runner/Names.h"
@@ -8,8 +9,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Ads/AdRewardedResourcesController.h"
+#include "game/GameGUI/Animators/GUIResourceAdButtonAnimator.h"
 #include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUIController.h"
+#include "game/GameGUI/GUIResourceAdButton.h"
 #include "game/GameGUI/GUISpeedButton.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Controllers/GameController.h"
@@ -82,6 +87,7 @@ std::string LayoutReport(const Gameplay::Controllers::GameController& controller
             AddButton(out, "speed", &speed->transform(), nullptr, to);
         AddButton(out, "pause", gui->transform().Find("Top Bar/Pause Button"), nullptr, to);
     }
+    out += OfferReport(controller, windowWidth, windowHeight);
     const auto* input = controller.inputSystem.Get();
     const Engine::Camera* camera = input ? input->mainCamera.Get() : nullptr;
     if (!camera) return out;
@@ -98,6 +104,27 @@ std::string LayoutReport(const Gameplay::Controllers::GameController& controller
         out += line.dump() + '\n';
     }
     return out + UnitsReport(controller, windowWidth, windowHeight);
+}
+
+std::string OfferReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
+                        int windowHeight) {
+    const auto* gui = controller.guiController.Get();
+    const auto* button = gui ? gui->resourceAdButton.Get() : nullptr;
+    const auto* animator = button ? button->animator.Get() : nullptr;
+    const auto* content = animator ? animator->contentTransform.Get() : nullptr;
+    if (!content || !animator->IsShown()) return {};
+    const float screenW = static_cast<float>(Engine::Screen::width());
+    const float screenH = static_cast<float>(Engine::Screen::height());
+    const ToWindow to{windowWidth / screenW, windowHeight / screenH,
+                      static_cast<float>(windowHeight)};
+    Json line{{"button", "offer"}};
+    Json rect = RectJson(*content, to);
+    if (rect.is_null()) return {};
+    line.update(rect);
+    const bool coins = button->coinsContainer && button->coinsContainer->gameObject().activeSelf();
+    const std::string amount = button->valueText ? button->valueText->text : std::string();
+    line["reward"] = {{coins ? "coins" : "woods", std::atoi(amount.c_str())}};
+    return line.dump() + '\n';
 }
 
 std::string UnitsReport(const Gameplay::Controllers::GameController& controller, int windowWidth,

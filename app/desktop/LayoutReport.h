@@ -9,11 +9,15 @@ class GameController;
 namespace Desktop {
 
 // Where things are on the window, as JSON Lines for scripted tests and bots: one "button" line
-// per HUD button (its rectangle), then one "tile" line per tile (its centre, and the point where
-// a finger dragging a building puts the preview on it), then one "unit" line per unit in play.
-// Pixels from the window's top-left corner.
+// per HUD button (its rectangle; the rewarded offer too while it shows), then one "tile" line per
+// tile (its centre, and the point where a finger dragging a building puts the preview on it), then
+// one "unit" line per unit in play. Pixels from the window's top-left corner.
 std::string LayoutReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                          int windowHeight);
+// A "button" line "offer" while the rewarded offer is on screen (its rectangle now, as it slides,
+// and its reward); nothing while it is hidden.
+std::string OfferReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
+                        int windowHeight);
 // The "unit" lines alone: where the units are now.
 std::string UnitsReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                         int windowHeight);

@@ -15,6 +15,7 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/LayoutReport.h"
 #include "app/desktop/UiDemoScene.h"
+#include "app/desktop/debug/DebugPanel.h"
 #include "app/sim/autopilot/AdViewer.h"
 #include "app/sim/autopilot/Autopilot.h"
 #include "app/sim/runner/TraceLine.h"
@@ -200,6 +201,15 @@ int Run(const DesktopOptions& options) {
     // autopilot and the trace attach to it as soon as it exists.
     Engine::Ref<Gameplay::Controllers::GameController> controllerRef;
     bool controllerLooked = false;
+    // The debug panel, hidden until its key is pressed; built with the match controller.
+    Engine::Ref<Desktop::DebugPanel> debugPanel;
+    int debugKeyPresses = platform.events().debugKeyPresses();
+    auto checkDebugKey = [&] {
+        const int presses = platform.events().debugKeyPresses();
+        if (presses == debugKeyPresses) return;
+        debugKeyPresses = presses;
+        if (debugPanel) debugPanel->Toggle();
+    };
     Engine::ScopedSubscription traceSubscription;
     auto attach = [&] {
         if (controllerRef || (controllerLooked && options.scene != "main")) return;
@@ -211,6 +221,10 @@ int Run(const DesktopOptions& options) {
             return;
         }
         controllerRef = controller;
+        if (options.scene == "main") {
+            debugPanel = Desktop::DebugPanel::Create(*controller);
+            if (options.debugPanel) debugPanel->Toggle();
+        }
         if (options.autopilot != Sim::AutopilotMode::None)
             Sim::AttachAutopilot(options.autopilot, *controller);
         if (trace.is_open()) {
@@ -236,6 +250,7 @@ int Run(const DesktopOptions& options) {
             if (++framesSinceUnits < 30) return;
             framesSinceUnits = 0;
             std::cout << Desktop::UnitsReport(*controllerRef, options.width, options.height)
+                      << Desktop::OfferReport(*controllerRef, options.width, options.height)
                       << std::flush;
             return;
         }
@@ -254,6 +269,7 @@ int Run(const DesktopOptions& options) {
     if (!options.screenshot.empty()) {
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame();
+            checkDebugKey();
             afterFrame();
             draw();
             if (i + 1 < options.frames) platform.Swap();
@@ -295,6 +311,7 @@ int Run(const DesktopOptions& options) {
     while (!Engine::Application::quitRequested()) {
         if (options.seconds > 0.0 && std::chrono::steady_clock::now() - started >= playFor) break;
         runtime.Frame();
+        checkDebugKey();
         afterFrame();
         if (platform.events().minimized()) {
             // Nothing to show: keep the match going without spinning the CPU.

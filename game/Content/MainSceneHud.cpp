@@ -286,11 +286,11 @@ GameGUI::GUIResourceAdButton* ResourceAdButton(Engine::Transform* parent,
     woods->gameObject().SetActive(false);
     adButton->coinsContainer = coins;
     adButton->woodsContainer = woods;
-    Text* plus = Label("Plus", &face->transform(), {-2, -20}, {40, 80}, "+", 60, Color::white,
-                       TextAnchor::MiddleRight);
+    Text* plus = Label("Plus", &face->transform(), {-6, -20}, {36, 80}, "+", 60, Color::white,
+                       TextAnchor::MiddleCenter);
     plus->outline = true;
     plus->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.3f);
-    Text* value = Label("Value", &face->transform(), {60, -20}, {120, 90}, "30", 66, Color::white,
+    Text* value = Label("Value", &face->transform(), {74, -20}, {124, 90}, "30", 66, Color::white,
                         TextAnchor::MiddleLeft);
     value->outline = true;
     value->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.3f);
@@ -344,10 +344,10 @@ void ConfettiBurst(Engine::Transform* parent, const std::string& name, const Vec
     system->startRotation = {0.0f, 360.0f};
     system->angularVelocity = {-420.0f, 420.0f};
     system->startColors = {kRed, kGold, kGreen, kBlue, kPurple, kOrange};
-    system->gravityModifier = explosion ? 0.9f : 1.4f;
+    system->gravityModifier = explosion ? 0.9f : 1.2f;
     system->shapeType =
         explosion ? Engine::ParticleShapeType::Circle : Engine::ParticleShapeType::Cone;
-    system->shapeAngle = 22.0f;
+    system->shapeAngle = 26.0f;
     system->shapeRadius = 0.3f;
     system->colorOverLifetime.Key(0.0f, Color::white)
         .Key(0.75f, Color::white)
@@ -445,9 +445,9 @@ HudBindings BuildHud() {
     // The win confetti flies from the bottom corners over the board; the top bursts last.
     RectTransform* confetti = Centred("Confetti", root, {0, 0}, {0, 0});
     confetti->Stretch();
-    ConfettiBurst(confetti, "Left Confetti", {0, 0}, {60, kHudBottomHeight}, -28.0f, false,
+    ConfettiBurst(confetti, "Left Confetti", {0, 0}, {60, kHudBottomHeight}, -20.0f, false,
                   gui->leftConfettiParticle, gui->leftUiParticles);
-    ConfettiBurst(confetti, "Right Confetti", {1, 0}, {-60, kHudBottomHeight}, 28.0f, false,
+    ConfettiBurst(confetti, "Right Confetti", {1, 0}, {-60, kHudBottomHeight}, 20.0f, false,
                   gui->rightConfettiParticle, gui->rightUiParticles);
     ConfettiBurst(confetti, "Top Explosion", {0.5f, 1.0f}, {0, -(kHudTopHeight + 260)}, 0.0f, true,
                   gui->explosionParticles, gui->explosionUiParticle);
