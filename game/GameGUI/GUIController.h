@@ -147,7 +147,7 @@ public:
     const std::string& CastleLevelText() const { return _castleLevelText; }
     bool IsImproveCastleMaxShown() const { return _isImproveCastleMaxShown; }
 
-    // Tests ask the shell to note the amount labels and flashes it is asked to show, in order
+    // Tests ask the HUD to note the amount labels and flashes it is asked to show, in order
     // ("coin 2", "wood 1", "add coins 20", "add woods 20", "particles").
     bool keepShownAmounts = false;
     const std::vector<std::string>& ShownAmounts() const { return _shownAmounts; }

@@ -99,3 +99,12 @@ add_test(NAME tilekeep_starts_through_the_splash
 set_tests_properties(tilekeep_starts_through_the_splash PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
   ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+
+# The debug panel's key and its Next level button, with X key and pointer events.
+add_test(NAME tilekeep_debug_panel_key
+  COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+          bash ${CMAKE_SOURCE_DIR}/tests/render/window/DebugPanelTest.sh $<TARGET_FILE:tilekeep>
+          ${CMAKE_BINARY_DIR}/test-data/debug-panel)
+set_tests_properties(tilekeep_debug_panel_key PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+  ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
