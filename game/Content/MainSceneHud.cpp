@@ -277,6 +277,7 @@ GameGUI::GUIResourceAdButton* ResourceAdButton(Engine::Transform* parent,
     face->raycastTarget = true;
     auto* button = face->gameObject().AddComponent<Engine::Button>();
     button->onClick.Add(gui, &GameGUI::GUIController::SetOnAdButtonSelected);
+    AddClickSound(*button, Audio::AudioName::ButtonRegular);
 
     auto* adButton = holder->gameObject().AddComponent<GameGUI::GUIResourceAdButton>();
     RectTransform* coins = Centred("Coins", &face->transform(), {-52, -22}, {90, 90});
