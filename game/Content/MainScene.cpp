@@ -22,15 +22,13 @@
 #include "game/Content/LoadingScene.h"
 #include "game/Content/MainSceneAudio.h"
 #include "game/Content/MainSceneHud.h"
+#include "game/Content/MainScenePopovers.h"
 #include "game/Content/TemplateSettings.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUIClickAction.h"
 #include "game/GameGUI/GUIController.h"
 #include "game/GameGUI/GUISpeedButton.h"
-#include "game/GameGUI/Popovers/GUILostPopover.h"
-#include "game/GameGUI/Popovers/GUIPausePopover.h"
-#include "game/GameGUI/Popovers/GUIWinPopover.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Services/GameServices.h"
@@ -257,12 +255,8 @@ void MainScene::Build() {
     cameraSize->hudTop = kHudTopHeight;
     cameraSize->hudBottom = kHudBottomHeight;
     GameGUI::GUIController* guiController = hud.controller;
-    Engine::Transform* gui = &guiController->transform();
     GameGUI::GUISpeedButton* speedButton = guiController->speedButton.Get();
-    guiController->winPopover = AddChild<GameGUI::Popovers::GUIWinPopover>("Win Popover", gui);
-    guiController->lostPopover = AddChild<GameGUI::Popovers::GUILostPopover>("Lost Popover", gui);
-    guiController->pausePopover =
-        AddChild<GameGUI::Popovers::GUIPausePopover>("Pause Popover", gui);
+    BuildPopovers(*guiController, *config);
     guiController->mainCamera = cameraSize;
 
     GameObject* inputObject = GameObject::Create("Input System");

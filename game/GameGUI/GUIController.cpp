@@ -1,5 +1,7 @@
 #include "game/GameGUI/GUIController.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "engine/animation/ParticleSystem.h"

@@ -63,6 +63,7 @@ public:
     // The level label that stays in the top bar, and the banner that slides in at a level's start.
     Engine::Ref<Engine::Text> levelText;
     Engine::Ref<GUICurrentLevel> currentLevel;
+    // The level number on the win popover.
     Engine::Ref<Engine::Text> winPopoverCurrentLevelText;
     Engine::Ref<Engine::Text> coinsText;
     Engine::Ref<Engine::Text> woodText;

@@ -283,9 +283,11 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
         auto realSeconds = [&] { return Engine::Time::realtimeSinceStartup() - startRealtime; };
 
         std::string ending;
-        // The lost popover while a second chance is open: the shell has pressed watch-an-ad.
+        // The lost popover while a second chance is open: the player presses watch-an-ad as
+        // soon as it shows.
         using LostPopover = GameGUI::Popovers::GUILostPopover;
         Engine::Ref<LostPopover> secondChance;
+        bool watchPressed = false;
         Outcome outcome;
         Engine::ScopedSubscription subscription =
             controller->matchEvent.Subscribe([&](const MatchEvent& event) {
@@ -297,7 +299,7 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
                 if (event.detail == "loss" && options.secondChance == SecondChance::Accept &&
                     result.secondChance == "none" && gui && gui->lostPopover) {
                     secondChance = gui->lostPopover;
-                    secondChance->SetShellAnswer(LostPopover::LostPopoverResult::Recover);
+                    watchPressed = false;
                     return;
                 }
                 ending = std::string(event.detail);
@@ -339,6 +341,10 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
             runtime.Frame();
             ++frames;
             if (secondChance && secondChance->TimesShown() > 0) {
+                if (!watchPressed) {
+                    secondChance->OnRecover();
+                    watchPressed = true;
+                }
                 if (!secondChance->IsShown()) {
                     result.secondChance = "watched";
                     secondChance = nullptr;

@@ -1,7 +1,10 @@
 #include "game/GameGUI/Popovers/GUIWinPopover.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "game/Ads/AdController.h"
+#include "game/Audio/AudioExtensions.h"
 #include "game/Audio/AudioService.h"
+#include "game/GameGUI/Animators/GUIWinPopoverAnimator.h"
 
 namespace GameGUI::Popovers {
 
@@ -10,21 +13,38 @@ void GUIWinPopover::Init(Audio::AudioService* audioService, Ads::AdController* a
     _adController = adController;
 }
 
+Engine::Task<> GUIWinPopover::Show(bool /*animated*/) {
+    // Active first: an animator on an inactive object would drop the trigger.
+    Engine::Task<> shown = GUIPopover::Show(false);
+    if (auto* a = animator.Get()) a->AnimateShow();
+    return shown;
+}
+
 Engine::Task<> GUIWinPopover::ShowWinPopover() {
-    _isShown = true;
+    _isClosing = false;
     ++_timesShown;
+    Show(true);
+    if (auto* audio = _audioService.Get())
+        Audio::AudioExtensions::PlayUISound(*audio, Audio::AudioName::LevelVictory);
     _winCompletionSource = Engine::CompletionSource<>();
-    Engine::Task<> task = _winCompletionSource.Task();
-    OnDone();
-    return task;
+    return _winCompletionSource.Task();
+}
+
+void GUIWinPopover::SetLoading(bool isLoading) {
+    if (auto* group = EnsureCanvasGroup()) group->interactable = !isLoading;
 }
 
 void GUIWinPopover::OnDone() {
-    if (!_isShown || _isClosing) return;
+    // One interstitial and one close per showing, however often the button is pressed.
+    if (!IsShown() || _isClosing) return;
     _isClosing = true;
-    Engine::Ref<GUIWinPopover> self(this);
+    SetLoading(true);
+    const Engine::Ref<GUIWinPopover> self(this);
     auto close = [self] {
-        if (auto* popover = self.Get()) popover->HideAndMarkAsDone();
+        GUIWinPopover* popover = self.Get();
+        if (!popover) return;
+        popover->SetLoading(false);
+        popover->HideAndMarkAsDone();
     };
     if (auto* ads = _adController.Get())
         ads->TryToShowInterstitialAd(close);
@@ -32,12 +52,14 @@ void GUIWinPopover::OnDone() {
         close();
 }
 
-void GUIWinPopover::HideAndMarkAsDone() {
+Engine::Task<> GUIWinPopover::HideAndMarkAsDone() {
+    const Engine::Ref<GUIWinPopover> self(this);
+    Engine::CompletionSource<> done = _winCompletionSource;
+    if (auto* a = animator.Get()) co_await a->AnimateHide();
+    if (!self) co_return;
     _isClosing = false;
-    if (!_isShown) return;
-    _isShown = false;
-    auto source = _winCompletionSource;
-    source.TrySetResult();
+    Hide(false);
+    done.TrySetResult();
 }
 
 }  // namespace GameGUI::Popovers

@@ -41,9 +41,10 @@ public:
         MediationSdk::Reset();
     }
 
-    // Loses the level with the shell set to watch the ad, and runs until the ad is on screen.
+    // Loses the level, presses watch-an-ad as the popover shows, and runs until the ad is on
+    // screen.
     void LoseAndWatch() {
-        gui->lostPopover->SetShellAnswer(LostResult::Recover);
+        PressWhenLostPopoverShows(gui->lostPopover, &LostPopover::OnRecover);
         Fell(Player::Main, Player::Red);
         // The land goes over tile by tile, then the popover waits 1.5 s.
         runtime.RunFor(5.0, [&] { return gui->lostPopover->TimesShown() == 1; });
@@ -71,7 +72,8 @@ TEST_F(AdFlowTest, AWatchedRewardedAdBringsTheHumanBack) {
     runtime.RunFor(15.0);
     EXPECT_TRUE(gui->lostPopover->IsShown());
     presenter->Finish(true);
-    runtime.RunFor(1.2);
+    // The panel's hide clip, then the controller's 1 s wait.
+    runtime.RunFor(1.5);
     EXPECT_FALSE(gui->lostPopover->IsShown());
     ASSERT_TRUE(controller->HasPlayer(Player::Main));
     ASSERT_NE(initTile->Building(), nullptr);
@@ -95,7 +97,8 @@ TEST_F(AdFlowTest, ARewardedAdClosedEarlyLeavesThePopoverWithoutAReward) {
     // The player gives up: the interstitial is in its cool-down, so the level is built again.
     gui->lostPopover->OnNoThanks();
     gui->lostPopover->OnDone();
-    runtime.RunFor(0.1);
+    // Done waits for the defeat panel to come in, then the hide clip plays.
+    runtime.RunFor(1.1);
     EXPECT_FALSE(gui->lostPopover->IsShown());
     EXPECT_TRUE(controller->HasPlayer(Player::Main));
     EXPECT_TRUE(AdsTests::RequestsOf("show INTER").empty());
@@ -199,6 +202,8 @@ TEST_F(AdFlowTest, TheWinPopoverShowsAnInterstitialOnceTheCooldownAllows) {
         Fell(Player::Red, Player::Main);
         runtime.RunFor(2.6);
         EXPECT_EQ(gui->winPopover->TimesShown(), 1);
+        gui->winPopover->OnDone();
+        runtime.RunFor(0.4);
         EXPECT_EQ(AdsTests::RequestsOf("show INTER").size(), c.shown ? 1u : 0u);
         // The attempt is over at once, or as soon as the interstitial is on screen.
         EXPECT_FALSE(gui->winPopover->IsShown());

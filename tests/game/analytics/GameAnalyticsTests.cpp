@@ -67,8 +67,9 @@ TEST_F(GameAnalyticsTest, WinningTheFirstLevelSendsItsStartThenItsFinish) {
     EXPECT_EQ(AnalyticsTests::AppMetricaEvents(),
               (std::vector<std::string>{"level_start level_0="}));
     Load(kTwoPlayerLevel);
+    ContinueAfterAWin();
     Fell(Player::Red, Player::Main);
-    runtime.RunFor(2.6);
+    runtime.RunFor(3.0);
     const auto all = AnalyticsTests::AppMetricaEvents();
     ASSERT_GE(all.size(), 3u);
     EXPECT_EQ(all[0], "level_start level_0=");
@@ -79,6 +80,7 @@ TEST_F(GameAnalyticsTest, WinningTheFirstLevelSendsItsStartThenItsFinish) {
 
 TEST_F(GameAnalyticsTest, TheHumanCastleFallingSendsTheFailAndNoBuildingEvent) {
     Load(kTwoPlayerLevel);
+    GiveUpAfterALoss();
     Fell(Player::Main, Player::Red);
     runtime.RunFor(1.0);
     EXPECT_EQ(ReportedSinceReset(), (std::vector<std::string>{"level_fail level_0="}));
@@ -143,6 +145,7 @@ TEST_F(PaidAdTest, APaidInterstitialIsReportedOnceToEachRevenueService) {
     Load(kTwoPlayerLevel);
     // Past the first session's interstitial cool-down, then a win shows the interstitial.
     runtime.RunFor(125.0);
+    ContinueAfterAWin();
     Fell(Player::Red, Player::Main);
     runtime.RunFor(2.6);
     ASSERT_TRUE(presenter->current);

@@ -132,6 +132,11 @@ TEST_F(MatchEndTest, WinShowsThePopoverAndBuildsTheNextLevel) {
     EXPECT_EQ(Progress()->CurrentLevel(), 0);
     runtime.RunFor(0.2);
     EXPECT_EQ(gui->winPopover->TimesShown(), 1);
+    EXPECT_EQ(Progress()->CurrentLevel(), 0);
+    // Continue: no interstitial is ready, so the hide clip plays at once.
+    runtime.RunFor(0.5);
+    gui->winPopover->OnDone();
+    runtime.RunFor(0.3);
     EXPECT_EQ(Progress()->CurrentLevel(), 1);
     EXPECT_EQ(gui->CurrentLevelNumber(), 2);
     EXPECT_FALSE(level);
@@ -185,9 +190,16 @@ TEST_F(MatchEndTest, FallenHumanLosesAndTheSameLevelIsBuiltAgain) {
     EXPECT_EQ(ReportedSinceReset().back(), "level_fail level_0=");
     EXPECT_EQ(gui->lostPopover->TimesShown(), 0);
 
-    // 1.5 s after the fall was reported the popover shows; its shell answers Lost at once.
+    // 1.5 s after the fall was reported the popover shows; the player gives up, then is done.
     runtime.RunFor(1.5);
     EXPECT_EQ(gui->lostPopover->TimesShown(), 1);
+    EXPECT_FALSE(controller->HasPlayer(Player::Main));
+    gui->lostPopover->OnNoThanks();
+    runtime.RunFor(0.7);
+    EXPECT_TRUE(gui->lostPopover->IsDefeatShown());
+    gui->lostPopover->OnDone();
+    runtime.RunFor(0.35);
+    EXPECT_FALSE(gui->lostPopover->IsShown());
     EXPECT_FALSE(level);
     EXPECT_EQ(Progress()->CurrentLevel(), 0);
     EXPECT_TRUE(controller->HasPlayer(Player::Main));
@@ -250,7 +262,7 @@ TEST_F(MatchEndTest, RecoveredCastleFarmerCarriesWood) {
     Load(kTwoPlayerLevel);
     TakeTheSecondChance();
     Fell(Player::Main, Player::Red);
-    runtime.RunFor(4.0);
+    runtime.RunFor(6.0);
     ASSERT_TRUE(controller->HasPlayer(Player::Main));
     Unit* farmer = TileAt(0, 5)->Building()->Unit();
     ASSERT_NE(farmer, nullptr);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/async/Delay.h"
+#include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,7 @@
 #include "game/Extensions/TransformExtensions.h"
 #include "game/GameGUI/GUIController.h"
 #include "game/GameGUI/Popovers/GUILostPopover.h"
+#include "game/GameGUI/Popovers/GUIWinPopover.h"
 #include "game/Gameplay/Buildings/Building.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
@@ -214,11 +217,31 @@ public:
         while (castle->NumberOfLives() > 0) controller->TryDestroyBuilding(by, *castle, true);
     }
 
-    // The lost popover's shell presses the watch-an-ad button, and the ads service (in test mode)
-    // reports every ad as watched at once.
+    // The player presses the popover's buttons, in order, as soon as it shows.
+    using LostPopover = GameGUI::Popovers::GUILostPopover;
+    using WinPopover = GameGUI::Popovers::GUIWinPopover;
+    template <class P>
+    static Engine::Task<> PressWhenShown(Engine::Ref<P> popover,
+                                         std::vector<void (P::*)()> presses) {
+        while (popover && !popover->IsShown()) co_await Engine::NextFrame();
+        for (auto press : presses)
+            if (P* p = popover.Get()) (p->*press)();
+    }
+    static Engine::Task<> PressWhenLostPopoverShows(Engine::Ref<LostPopover> popover,
+                                                    void (LostPopover::*press)()) {
+        return PressWhenShown<LostPopover>(popover, {press});
+    }
+    // Continue on the win popover; give up and done on the lost one.
+    void ContinueAfterAWin() { PressWhenShown<WinPopover>(gui->winPopover, {&WinPopover::OnDone}); }
+    void GiveUpAfterALoss() {
+        PressWhenShown<LostPopover>(gui->lostPopover,
+                                    {&LostPopover::OnNoThanks, &LostPopover::OnDone});
+    }
+
+    // The player presses the watch-an-ad button once the lost popover shows, and the ads service
+    // (in test mode) reports every ad as watched at once.
     void TakeTheSecondChance() {
-        gui->lostPopover->SetShellAnswer(
-            GameGUI::Popovers::GUILostPopover::LostPopoverResult::Recover);
+        PressWhenLostPopoverShows(gui->lostPopover, &LostPopover::OnRecover);
         auto* ads = Quorvel::Services::Ads::AdsService::Instance();
         ASSERT_NE(ads, nullptr);
         ads->SetIsTestModeActive(true);
