@@ -68,6 +68,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
                    "play for this many seconds of real time, then exit (listening tests)")
         ->check(CLI::Range(0.01, 86400.0))
         ->excludes(shot);
+    app.add_option("--popover", options.popover,
+                   "open a popover once the level can be played: win, lost, defeat or pause")
+        ->check(CLI::IsMember({"win", "lost", "defeat", "pause"}));
     bool noAds = false;
     app.add_flag("--no-ads", noAds, "play without the ads service");
     app.add_flag("--offline", options.offline,

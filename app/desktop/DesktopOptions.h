@@ -33,6 +33,9 @@ struct DesktopOptions {
     bool verbose = false;
     // The debug panel open from the start (F1 or the backquote key opens and closes it).
     bool debugPanel = false;
+    // Opens a popover over the level once it can be played: "win", "lost", "defeat" or "pause"
+    // (for screenshots and the frame benchmark).
+    std::string popover;
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (0 after

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/sim/runner/Names.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/rendering/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Ads/AdRewardedResourcesController.h"
@@ -16,6 +19,9 @@
 #include "game/GameGUI/GUIController.h"
 #include "game/GameGUI/GUIResourceAdButton.h"
 #include "game/GameGUI/GUISpeedButton.h"
+#include "game/GameGUI/Popovers/GUILostPopover.h"
+#include "game/GameGUI/Popovers/GUIPausePopover.h"
+#include "game/GameGUI/Popovers/GUIWinPopover.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/PlayerData.h"
@@ -66,7 +72,78 @@ void AddButton(std::string& out, const char* name, const Engine::Transform* butt
     out += line.dump() + '\n';
 }
 
+ToWindow WindowOf(int windowWidth, int windowHeight) {
+    return {windowWidth / static_cast<float>(Engine::Screen::width()),
+            windowHeight / static_cast<float>(Engine::Screen::height()),
+            static_cast<float>(windowHeight)};
+}
+
+// A button a finger can press now: active, taking presses, fully opaque and at its size (no
+// clip is moving or fading it).
+bool Pressable(const Engine::Transform* button) {
+    if (!button || !button->gameObject().activeInHierarchy()) return false;
+    if (const auto* b = button->gameObject().GetComponent<Engine::Button>(); b && !b->interactable)
+        return false;
+    if (!Engine::CanvasGroup::AllowsInteraction(*button) ||
+        !Engine::CanvasGroup::AllowsRaycasts(*button) ||
+        Engine::CanvasGroup::EffectiveAlpha(*button) < 0.999f)
+        return false;
+    for (const Engine::Transform* t = button; t; t = t->parent()) {
+        const Engine::Vector3 s = t->localScale();
+        if (std::abs(s.x - 1.0f) > 1e-3f || std::abs(s.y - 1.0f) > 1e-3f) return false;
+    }
+    return true;
+}
+
+void AddPopoverButton(std::string& out, const char* name, const Engine::Transform* button,
+                      const ToWindow& to, const char* state = nullptr) {
+    if (!Pressable(button)) return;
+    Json line{{"button", name}};
+    Json rect = RectJson(*button, to);
+    if (rect.is_null()) return;
+    line.update(rect);
+    if (state) line["state"] = state;
+    out += line.dump() + '\n';
+}
+
+// The one of a switch's two rectangles that shows, with the state it shows.
+void AddSwitch(std::string& out, const char* name, const Engine::RectTransform* on,
+               const Engine::RectTransform* off, const ToWindow& to) {
+    if (on && on->gameObject().activeSelf())
+        AddPopoverButton(out, name, on, to, "on");
+    else if (off && off->gameObject().activeSelf())
+        AddPopoverButton(out, name, off, to, "off");
+}
+
 }  // namespace
+
+std::string PopoverReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
+                          int windowHeight) {
+    const ToWindow to = WindowOf(windowWidth, windowHeight);
+    std::string out;
+    const auto* gui = controller.guiController.Get();
+    if (!gui) return out;
+    if (const auto* win = gui->winPopover.Get(); win && win->IsShown())
+        AddPopoverButton(out, "win.continue", win->transform().Find("Panel/Continue Button"), to);
+    if (const auto* lost = gui->lostPopover.Get(); lost && lost->IsShown()) {
+        if (const auto* b = lost->recoverButton.Get())
+            AddPopoverButton(out, "lost.recover", &b->transform(), to);
+        if (const auto* b = lost->noThanksButton.Get())
+            AddPopoverButton(out, "lost.nothanks", &b->transform(), to);
+        if (const auto* content = lost->lostContent.Get())
+            AddPopoverButton(out, "lost.done", content->Find("Done Button"), to);
+    }
+    if (const auto* pause = gui->pausePopover.Get(); pause && pause->IsShown()) {
+        AddPopoverButton(out, "pause.continue", pause->transform().Find("Panel/Continue Button"),
+                         to);
+        AddPopoverButton(out, "pause.restart", pause->transform().Find("Panel/Restart Button"), to);
+        AddSwitch(out, "pause.music", pause->musicOnToggleRect.Get(),
+                  pause->musicOffToggleRect.Get(), to);
+        AddSwitch(out, "pause.sound", pause->soundOnToggleRect.Get(),
+                  pause->soundOffToggleRect.Get(), to);
+    }
+    return out;
+}
 
 std::string LayoutReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                          int windowHeight) {

@@ -18,6 +18,12 @@ std::string LayoutReport(const Gameplay::Controllers::GameController& controller
 // and its reward); nothing while it is hidden.
 std::string OfferReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                         int windowHeight);
+// The popovers' buttons a finger can press now: one "button" line each ("win.continue",
+// "lost.recover", "lost.nothanks", "lost.done", "pause.continue", "pause.restart", and
+// "pause.music" / "pause.sound" with the state they show), for the popovers shown and settled
+// (fully opaque, at their size, interactable). Empty while none is.
+std::string PopoverReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
+                          int windowHeight);
 // The "unit" lines alone: where the units are now.
 std::string UnitsReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                         int windowHeight);

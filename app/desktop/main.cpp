@@ -31,7 +31,9 @@
 #include "game/Content/LoadingScene.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/Constants.h"
+#include "game/GameGUI/GUIController.h"
 #include "game/GameGUI/GUILoadingController.h"
+#include "game/GameGUI/Popovers/GUILostPopover.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
@@ -243,10 +245,20 @@ int Run(const DesktopOptions& options) {
     // splash covers the board), the units' places every half a second after it.
     bool layoutPrinted = false;
     int framesSinceUnits = 0;
+    // The popovers' buttons go out as a block headed {"popovers": N} whenever they change.
+    std::string popoverReport;
+    int popoverReports = 0;
     auto afterFrame = [&] {
         attach();
         if (!options.printLayout || !controllerRef) return;
         if (layoutPrinted) {
+            if (std::string report =
+                    Desktop::PopoverReport(*controllerRef, options.width, options.height);
+                report != popoverReport) {
+                popoverReport = std::move(report);
+                std::cout << fmt::format("{{\"popovers\":{}}}\n", ++popoverReports) << popoverReport
+                          << std::flush;
+            }
             if (++framesSinceUnits < 30) return;
             framesSinceUnits = 0;
             std::cout << Desktop::UnitsReport(*controllerRef, options.width, options.height)
@@ -261,6 +273,27 @@ int Run(const DesktopOptions& options) {
         layoutPrinted = true;
     };
 
+    // --popover: shown on the first frame the level can be played.
+    bool popoverOpened = options.popover.empty();
+    auto openPopover = [&] {
+        if (popoverOpened) return;
+        attach();
+        if (!controllerRef) return;
+        const auto* input = controllerRef->inputSystem.Get();
+        auto* gui = controllerRef->guiController.Get();
+        if (!input || !input->IsActive() || !gui || GameGUI::GUILoadingController::Instance())
+            return;
+        popoverOpened = true;
+        if (options.popover == "win") {
+            gui->ShowWinScreen();
+        } else if (options.popover == "pause") {
+            controllerRef->OnPause();
+        } else {
+            gui->ShowLostScreen();
+            if (options.popover == "defeat" && gui->lostPopover) gui->lostPopover->OnNoThanks();
+        }
+    };
+
     auto draw = [&] {
         builder.Build(list);
         renderer.Draw(list, platform.pixelWidth(), platform.pixelHeight());
@@ -270,6 +303,7 @@ int Run(const DesktopOptions& options) {
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame();
             checkDebugKey();
+            openPopover();
             afterFrame();
             draw();
             if (i + 1 < options.frames) platform.Swap();
@@ -293,6 +327,7 @@ int Run(const DesktopOptions& options) {
         for (int i = 0; i < options.benchFrames; ++i) {
             const auto t0 = Clock::now();
             runtime.Frame();
+            openPopover();
             const auto t1 = Clock::now();
             draw();
             const auto t2 = Clock::now();
@@ -312,6 +347,7 @@ int Run(const DesktopOptions& options) {
         if (options.seconds > 0.0 && std::chrono::steady_clock::now() - started >= playFor) break;
         runtime.Frame();
         checkDebugKey();
+        openPopover();
         afterFrame();
         if (platform.events().minimized()) {
             // Nothing to show: keep the match going without spinning the CPU.

@@ -134,7 +134,9 @@ RectTransform* Panel(const std::string& name, Engine::Transform* parent, const s
     RectTransform* band = Centred("Ribbon", panel, {0, kRibbonY}, {640, 150});
     AddImage(Filling("Shadow", band, 10.0f, {0, -8}), "shadow", kShadow, Image::Type::Sliced);
     AddImage(Filling("Face", band), "button", ribbon, Image::Type::Sliced);
-    Outlined(Label("Title", band, {0, 6}, {620, 130}, title, 78, Color::white), 0.35f);
+    // Long titles get a smaller size, so that they stay inside the ribbon.
+    const float size = title.size() > 10 ? 64.0f : 78.0f;
+    Outlined(Label("Title", band, {0, 6}, {620, 130}, title, size, Color::white), 0.35f);
     return panel;
 }
 
@@ -305,9 +307,10 @@ void BuildWinPopover(GameGUI::GUIController& gui, Engine::Transform* canvas) {
         Icon(fmt::format("Star {}", i + 1), panel,
              {260.0f * static_cast<float>(i), i ? 10.0f : -5.0f}, i ? 110.0f : 140.0f, "icon/star",
              kGold);
-    Label("Level Caption", panel, {-70, -110}, {300, 100}, "Level", 66, kInk,
+    // "Level" ends just left of the middle and the number starts just right of it.
+    Label("Level Caption", panel, {-120, -110}, {300, 100}, "Level", 66, kInk,
           TextAnchor::MiddleRight);
-    Text* level = Label("Level Number", panel, {95, -110}, {240, 110}, "1", 84, kBlue,
+    Text* level = Label("Level Number", panel, {178, -106}, {240, 110}, "1", 84, kBlue,
                         TextAnchor::MiddleLeft);
     gui.winPopoverCurrentLevelText = level;
     Label("Complete", panel, {0, -195}, {760, 80}, "complete!", 54, kSoftInk);
@@ -389,6 +392,7 @@ std::shared_ptr<Engine::AnimatorController> LostController() {
 
     // The second-chance panel gives way to the defeat panel.
     AnimationClip lostClip{"Lost", 0.65f};
+    DimTo(lostClip, 0.0f, 0.25f, kDim, kDim);
     PanelOut(lostClip, recover, 0.0f, 0.25f);
     Active(lostClip, recover, 0.25f, true, false);
     Active(lostClip, lost, 0.25f, false, true);
