@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -88,7 +89,9 @@ bool Pressable(const Engine::Transform* button) {
         !Engine::CanvasGroup::AllowsRaycasts(*button) ||
         Engine::CanvasGroup::EffectiveAlpha(*button) < 0.999f)
         return false;
-    for (const Engine::Transform* t = button; t; t = t->parent()) {
+    // Up to the canvas, which its scaler scales to the screen.
+    for (const Engine::Transform* t = button; t && !t->gameObject().GetComponent<Engine::Canvas>();
+         t = t->parent()) {
         const Engine::Vector3 s = t->localScale();
         if (std::abs(s.x - 1.0f) > 1e-3f || std::abs(s.y - 1.0f) > 1e-3f) return false;
     }

@@ -108,3 +108,16 @@ add_test(NAME tilekeep_debug_panel_key
 set_tests_properties(tilekeep_debug_panel_key PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
   ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+
+# The match popovers pressed with a real pointer: a lost test level given up is built again, a
+# won one continues to the next level and stores it, and the music switched off in the pause
+# popover is still off when the game starts again on the same data folder.
+foreach(_case lose win music)
+  add_test(NAME tilekeep_popover_${_case}
+    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+            bash ${CMAKE_SOURCE_DIR}/tests/render/window/PopoverTest.sh $<TARGET_FILE:tilekeep>
+            ${_case} ${CMAKE_BINARY_DIR}/test-data/popovers)
+  set_tests_properties(tilekeep_popover_${_case} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+    ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endforeach()
