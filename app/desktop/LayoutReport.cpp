@@ -28,6 +28,7 @@
 #include "game/Gameplay/Controllers/PlayerData.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
+#include "sdk/Mediation/MediationOverlay.h"
 
 namespace Desktop {
 
@@ -145,6 +146,15 @@ std::string PopoverReport(const Gameplay::Controllers::GameController& controlle
         AddSwitch(out, "pause.sound", pause->soundOnToggleRect.Get(),
                   pause->soundOffToggleRect.Get(), to);
     }
+    return out;
+}
+
+std::string AdReport(const Sdk::Mediation::MediationOverlay& overlay, int windowWidth,
+                     int windowHeight) {
+    if (!overlay.IsAdShown()) return {};
+    std::string out = Json{{"ad", "shown"}, {"countdown", overlay.CountdownText()}}.dump() + '\n';
+    if (const auto* close = overlay.CloseButton(); close && overlay.IsCloseButtonShown())
+        AddPopoverButton(out, "ad.close", &close->transform(), WindowOf(windowWidth, windowHeight));
     return out;
 }
 

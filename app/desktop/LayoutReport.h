@@ -6,6 +6,10 @@ namespace Gameplay::Controllers {
 class GameController;
 }
 
+namespace Sdk::Mediation {
+class MediationOverlay;
+}
+
 namespace Desktop {
 
 // Where things are on the window, as JSON Lines for scripted tests and bots: one "button" line
@@ -24,6 +28,10 @@ std::string OfferReport(const Gameplay::Controllers::GameController& controller,
 // (fully opaque, at their size, interactable). Empty while none is.
 std::string PopoverReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                           int windowHeight);
+// The network's full-screen ad while one is on screen: an "ad" line with its countdown text,
+// and the "ad.close" button while it can be pressed. Empty while none is shown.
+std::string AdReport(const Sdk::Mediation::MediationOverlay& overlay, int windowWidth,
+                     int windowHeight);
 // The "unit" lines alone: where the units are now.
 std::string UnitsReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                         int windowHeight);

@@ -197,7 +197,9 @@ int Run(const DesktopOptions& options) {
     Engine::Debug::Log(platform.contextDescription());
     runtime.Start(scene);
     // The network's ads and banner on screen; the player closes them.
-    if (options.scene == "main" && options.ads) Sdk::Mediation::MediationOverlay::Install();
+    const Engine::Ref<Sdk::Mediation::MediationOverlay> overlay(
+        options.scene == "main" && options.ads ? Sdk::Mediation::MediationOverlay::Install()
+                                               : nullptr);
 
     // Behind the splash the match controller appears a few frames after the start: the
     // autopilot and the trace attach to it as soon as it exists.
@@ -245,16 +247,18 @@ int Run(const DesktopOptions& options) {
     // splash covers the board), the units' places every half a second after it.
     bool layoutPrinted = false;
     int framesSinceUnits = 0;
-    // The popovers' buttons go out as a block headed {"popovers": N} whenever they change.
+    // The popovers' buttons and the network's ad go out as a block headed {"popovers": N}
+    // whenever they change.
     std::string popoverReport;
     int popoverReports = 0;
     auto afterFrame = [&] {
         attach();
         if (!options.printLayout || !controllerRef) return;
         if (layoutPrinted) {
-            if (std::string report =
-                    Desktop::PopoverReport(*controllerRef, options.width, options.height);
-                report != popoverReport) {
+            std::string report =
+                Desktop::PopoverReport(*controllerRef, options.width, options.height);
+            if (overlay) report += Desktop::AdReport(*overlay, options.width, options.height);
+            if (report != popoverReport) {
                 popoverReport = std::move(report);
                 std::cout << fmt::format("{{\"popovers\":{}}}\n", ++popoverReports) << popoverReport
                           << std::flush;

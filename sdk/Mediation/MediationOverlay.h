@@ -31,6 +31,8 @@ public:
 
     bool IsAdShown() const { return _ad != nullptr; }
     bool IsCloseButtonShown() const;
+    // Null before Install has built it.
+    const Engine::Button* CloseButton() const { return _closeButton.Get(); }
     std::string CountdownText() const;
     bool IsBannerShown() const;
 

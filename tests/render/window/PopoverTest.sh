@@ -3,10 +3,12 @@
 # buttons' places come from tilekeep's own --print-layout report (a block headed
 # {"popovers": N} each time the pressable popover buttons change), the outcome from the data
 # folder (prefs.json and the AppMetrica stand-in's file).
-#   PopoverTest.sh TILEKEEP CASE WORKDIR      CASE: lose | win | music
-#   lose:  a test level lost at once; give up, done: the same level is built again.
-#   win:   a test level won at once; continue: the next level is built and stored.
-#   music: pause, music off, quit; started again, the switch still shows off.
+#   PopoverTest.sh TILEKEEP CASE WORKDIR      CASE: lose | win | music | ad | adclose
+#   lose:    a test level lost at once; give up, done: the same level is built again.
+#   win:     a test level won at once; continue: the next level is built and stored.
+#   music:   pause, music off, quit; started again, the switch still shows off.
+#   ad:      lost; watch the rewarded ad to its end: the human is back on its tiles.
+#   adclose: lost; close the rewarded ad early: no reward, the offer stays.
 # The test levels (levels/Quick*.json beside this script) go into a copy of the assets as level 3.
 # Exits 77 (skipped) without xdotool, jq or an X server.
 set -uo pipefail
@@ -25,7 +27,7 @@ mkdir -p "$dir"
 data="$dir/data"
 level=""
 case "$case" in
-  lose) level=QuickLoss.json ;;
+  lose|ad|adclose) level=QuickLoss.json ;;
   win) level=QuickWin.json ;;
   music) ;;
   *) echo "unknown case $case"; exit 2 ;;
@@ -44,7 +46,9 @@ fail() { echo "FAIL: $*"; echo "--- layout tail"; tail -8 "$layout"; exit 1; }
 # Starts the game on level 3 with its report in $layout and finds its window.
 start() {
   layout="$dir/$1.layout"
-  "$tilekeep" --level 3 --seed 3 --data-dir "$data" --print-layout >"$layout" 2>"$dir/$1.err" &
+  trace="$dir/$1.trace"
+  "$tilekeep" --level 3 --seed 3 --data-dir "$data" --print-layout --trace "$trace" \
+    >"$layout" 2>"$dir/$1.err" &
   pid=$!
   for _ in $(seq 300); do grep -q '"button":"pause"' "$layout" 2>/dev/null && break; sleep 0.1; done
   grep -q '"button":"pause"' "$layout" || fail "no layout report from tilekeep"
@@ -53,7 +57,7 @@ start() {
 }
 
 # The lines of the latest popover block.
-latest() { awk '/^\{"popovers":/ { block = "" } /^\{"popovers":/,0 { block = block $0 "\n" } END { printf "%s", block }' "$layout" | grep '"button"'; }
+latest() { awk '/^\{"popovers":/ { block = "" } /^\{"popovers":/,0 { block = block $0 "\n" } END { printf "%s", block }' "$layout" | grep '"button"\|"ad"'; }
 # Waits until the latest block has the button (and, if given, its state); prints its centre.
 wait_button() {
   local name=$1 state=${2:-} line
@@ -90,6 +94,21 @@ wait_closed() {
   done
   return 1
 }
+# The human's tiles taken back by the second chance, from the trace's whole lines.
+recovered() {
+  grep '^{.*}$' "$trace" 2>/dev/null | jq -s '[.[] | select(.event == "conquer" and .to == "Main")] | length'
+}
+# Presses watch-an-ad until the network's rewarded ad is on screen: it may still be loading (each
+# press then shows the not-loaded notice).
+watch_ad() {
+  for _ in $(seq 30); do
+    press lost.recover
+    for _ in $(seq 10); do latest | grep -q '"ad":"shown"' && return 0; sleep 0.1; done
+    sleep 0.7
+  done
+  return 1
+}
+countdown() { latest | jq -r 'select(.ad) | .countdown' | tail -1; }
 prefs() { jq -r ".$1" "$data/prefs.json"; }
 # How often AppMetrica heard of a level starting, by its index.
 starts() {
@@ -135,5 +154,29 @@ case "$case" in
     press pause.continue
     wait_closed "$shown" || fail "the pause popover did not close"
     echo "music off survives a restart and the switch shows it"
+    ;;
+  ad)
+    start game
+    watch_ad || fail "the rewarded ad never showed"
+    first=$(countdown)
+    sleep 2.2
+    second=$(countdown)
+    [ -n "$first" ] && [ "$first" != "$second" ] || fail "the ad did not count down ($first, $second)"
+    [ "$(recovered)" -eq 0 ] || fail "tiles came back before the ad ended"
+    for _ in $(seq 250); do latest | grep -q '"ad":"shown"' || break; sleep 0.1; done
+    latest | grep -q '"ad":"shown"' && fail "the rewarded ad did not end"
+    for _ in $(seq 50); do [ "$(recovered)" -ge 2 ] && break; sleep 0.1; done
+    [ "$(recovered)" -ge 2 ] || fail "the human did not get its tiles back ($(recovered))"
+    echo "watched the ad ($first, then $second): the human took back $(recovered) tiles"
+    ;;
+  adclose)
+    start game
+    watch_ad || fail "the rewarded ad never showed"
+    press ad.close
+    wait_button lost.recover >/dev/null || fail "the offer did not stay after closing the ad"
+    wait_button lost.nothanks >/dev/null || fail "the give-up button is gone"
+    sleep 2
+    [ "$(recovered)" -eq 0 ] || fail "a closed ad gave $(recovered) tiles back"
+    echo "closed the ad early: no reward, the offer stays"
     ;;
 esac

@@ -110,9 +110,11 @@ set_tests_properties(tilekeep_debug_panel_key PROPERTIES
   ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 # The match popovers pressed with a real pointer: a lost test level given up is built again, a
-# won one continues to the next level and stores it, and the music switched off in the pause
-# popover is still off when the game starts again on the same data folder.
-foreach(_case lose win music)
+# won one continues to the next level and stores it, the music switched off in the pause
+# popover is still off when the game starts again on the same data folder, and the rewarded ad
+# of the second chance gives the human's tiles back when watched to its end and nothing when
+# closed early.
+foreach(_case lose win music ad adclose)
   add_test(NAME tilekeep_popover_${_case}
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
             bash ${CMAKE_SOURCE_DIR}/tests/render/window/PopoverTest.sh $<TARGET_FILE:tilekeep>
