@@ -266,10 +266,10 @@ void BeatingTrophy(Engine::Transform* panel) {
     system->useUnscaledTime = true;
     system->rateOverTime = 0.0f;
     system->bursts = {Engine::ParticleBurst{0.0f, 16, 16, 1, 0.01f}};
-    system->startLifetime = {0.5f, 0.8f};
-    system->startSpeed = {3.0f, 5.0f};
-    system->startSize = {0.25f, 0.4f};
-    system->startColors = {kGold, Color::white, Color(1.0f, 0.9f, 0.5f)};
+    system->startLifetime = {0.7f, 1.0f};
+    system->startSpeed = {4.0f, 7.0f};
+    system->startSize = {0.4f, 0.65f};
+    system->startColors = {kGold, kOrange, Color(1.0f, 0.9f, 0.4f)};
     system->shapeType = Engine::ParticleShapeType::Circle;
     system->shapeRadius = 0.4f;
     system->colorOverLifetime.Key(0.0f, Color::white)
