@@ -123,3 +123,21 @@ foreach(_case lose win music ad adclose)
     SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
     ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endforeach()
+
+# Each popover drawn over the dimmed game, in portrait and in landscape.
+add_executable(popover_screenshot_check
+  ${CMAKE_SOURCE_DIR}/tests/render/window/PopoverScreenshotCheck.cpp)
+target_link_libraries(popover_screenshot_check PRIVATE fmt::fmt)
+target_include_directories(popover_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
+tk_warnings(popover_screenshot_check)
+foreach(_shot win:540x960 lost:540x960 defeat:540x960 pause:540x960 lost:1280x720)
+  string(REPLACE ":" ";" _parts ${_shot})
+  list(GET _parts 0 _popover)
+  list(GET _parts 1 _size)
+  add_test(NAME tilekeep_screenshot_popover_${_popover}_${_size}
+    COMMAND popover_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --popover ${_popover}
+            --size ${_size} --out ${_shots}/popover_${_popover}_${_size}.png)
+  set_tests_properties(tilekeep_screenshot_popover_${_popover}_${_size} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK xvfb
+    ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endforeach()
