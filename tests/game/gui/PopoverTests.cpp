@@ -240,6 +240,14 @@ TEST_F(PopoverTest, GivingUpThenDoneAnswersLostOnceWithoutTheOfferComingBack) {
     EXPECT_FALSE(lost->IsShown());
     EXPECT_FALSE(Active(lost->recoverContent));
     EXPECT_FALSE(lost->gameObject().activeSelf());
+
+    // The next showing starts with the offer again.
+    Engine::Task<LostResult> next = gui->ShowLostScreen();
+    runtime.RunFor(0.5);
+    EXPECT_TRUE(Active(lost->recoverContent));
+    EXPECT_FALSE(Active(lost->lostContent));
+    EXPECT_FALSE(lost->IsDefeatShown());
+    EXPECT_FALSE(next.IsCompleted());
 }
 
 TEST_F(PopoverTest, DonePressedWhileTheDefeatPanelComesInWaitsForIt) {
