@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticleRenderer.h"
+#include "game/Content/MainSceneAudio.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/Animators/GUILostPopoverAnimator.h"
 #include "game/GameGUI/Animators/GUIPausePopoverAnimator.h"
@@ -158,6 +159,7 @@ Engine::Button* BigButton(const std::string& name, Engine::Transform* parent, co
                    size.y * 0.4f, Color::white));
     auto* button = holder->gameObject().AddComponent<Engine::Button>();
     holder->gameObject().AddComponent<GameGUI::GUIClickAction>()->action = action;
+    AddClickSound(*button, Audio::AudioName::ButtonRegular);
     return button;
 }
 
@@ -454,6 +456,7 @@ void BuildLostPopover(GameGUI::GUIController& gui, Engine::Transform* canvas,
     noThanksFace->raycastTarget = true;
     Label("Caption", noThanks, {0, 0}, {400, 80}, "No, thanks", 46, kSoftInk);
     popover->noThanksButton = noThanks->gameObject().AddComponent<Engine::Button>();
+    AddClickSound(*popover->noThanksButton, Audio::AudioName::ButtonClose);
     noThanks->gameObject().AddComponent<GameGUI::GUIClickAction>()->action =
         Call(popover, &GUILostPopover::OnNoThanks);
 
@@ -502,7 +505,8 @@ void SwitchRow(Engine::Transform* panel, const std::string& name, float y, const
                        40, Color::white));
         // The row's icon follows the switch: crossed out while it is off.
         Icon("Icon", holder, {-505, 2}, 62, isOn ? iconOn : iconOff, Color::white);
-        holder->gameObject().AddComponent<Engine::Button>();
+        AddClickSound(*holder->gameObject().AddComponent<Engine::Button>(),
+                      Audio::AudioName::ButtonRegular);
         holder->gameObject().AddComponent<GameGUI::GUIClickAction>()->action =
             isOn ? turnOff : turnOn;
         return holder;
