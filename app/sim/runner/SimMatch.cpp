@@ -529,14 +529,6 @@ int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err) {
         Engine::Ref<GameController> controllerRef(controller);
         if (auto* events = Engine::FindObjectOfType<Engine::EventSystem>())
             events->SetEnabled(false);
-        auto* gui = controller->guiController.Get();
-        // The lost popover's own answer, where it answers by itself, is the player's: the second
-        // chance once per level.
-        auto answerLostPopover = [gui = Engine::Ref<GameGUI::GUIController>(gui)](bool recover) {
-            using Result = GameGUI::Popovers::GUILostPopover::LostPopoverResult;
-            if (gui && gui->lostPopover)
-                gui->lostPopover->SetShellAnswer(recover ? Result::Recover : Result::Lost);
-        };
 
         Engine::GameObject* person = Engine::GameObject::Create("Sim Player");
         auto* presser = person->AddComponent<PopoverPresser>();
@@ -639,7 +631,6 @@ int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err) {
             std::sort(players.begin(), players.end());
             endPlayers.clear();
             presser->OnLevelBuilt();
-            answerLostPopover(options.secondChance == SecondChance::Accept);
         };
         beginLevel();
 
@@ -722,7 +713,6 @@ int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err) {
                 decidedBy.clear();
                 endPlayers.clear();
                 secondChance = "watched";
-                answerLostPopover(false);
             }
             const double levelSeconds = Engine::Time::time() - levelStart;
             if (!restarting && levelEnding.empty() && levelSeconds >= options.maxSeconds) {
