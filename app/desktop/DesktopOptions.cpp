@@ -49,7 +49,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, DesktopOption
                    "write every match event to this file as a JSON line (the sim's format)");
     app.add_flag("--print-layout", options.printLayout,
                  "once the level can be played, print the HUD buttons' rectangles and the tiles' "
-                 "centres as JSON lines (window pixels from the top-left corner)");
+                 "centres as JSON lines (window pixels from the top-left corner), then the "
+                 "units' places and the tutorial's hand as they change");
     app.add_flag("--verbose", options.verbose, "print the engine's information log too");
     app.add_flag("--debug-panel", options.debugPanel,
                  "open the debug panel at the start (F1 or ` opens and closes it)");

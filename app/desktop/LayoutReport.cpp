@@ -28,6 +28,7 @@
 #include "game/Gameplay/Controllers/PlayerData.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Units/Unit.h"
+#include "game/Tutorial/TutorialAnimator.h"
 #include "sdk/Mediation/MediationOverlay.h"
 
 namespace Desktop {
@@ -214,6 +215,25 @@ std::string OfferReport(const Gameplay::Controllers::GameController& controller,
     const bool coins = button->coinsContainer && button->coinsContainer->gameObject().activeSelf();
     const std::string amount = button->valueText ? button->valueText->text : std::string();
     line["reward"] = {{coins ? "coins" : "woods", std::atoi(amount.c_str())}};
+    return line.dump() + '\n';
+}
+
+std::string HandReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
+                       int windowHeight) {
+    const float screenW = static_cast<float>(Engine::Screen::width());
+    const float screenH = static_cast<float>(Engine::Screen::height());
+    const ToWindow to{windowWidth / screenW, windowHeight / screenH,
+                      static_cast<float>(windowHeight)};
+    const auto* gui = controller.guiController.Get();
+    const auto* hand = gui ? gui->tutorialAnimator.Get() : nullptr;
+    Json line{{"hand", "hidden"}};
+    if (hand && hand->IsShowing()) {
+        line["hand"] = "shown";
+        line["from"] = to.Point(hand->StartPosition().x, hand->StartPosition().y);
+        line["to"] = to.Point(hand->TargetScreenPosition().x, hand->TargetScreenPosition().y);
+    } else if (hand && hand->IsFadingOut()) {
+        line["hand"] = "fading";
+    }
     return line.dump() + '\n';
 }
 

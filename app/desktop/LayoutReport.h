@@ -32,6 +32,10 @@ std::string PopoverReport(const Gameplay::Controllers::GameController& controlle
 // and the "ad.close" button while it can be pressed. Empty while none is shown.
 std::string AdReport(const Sdk::Mediation::MediationOverlay& overlay, int windowWidth,
                      int windowHeight);
+// The tutorial's hand as one "hand" line: "shown" with where it slides "from" and "to", "fading"
+// or "hidden".
+std::string HandReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
+                       int windowHeight);
 // The "unit" lines alone: where the units are now.
 std::string UnitsReport(const Gameplay::Controllers::GameController& controller, int windowWidth,
                         int windowHeight);

@@ -244,9 +244,11 @@ int Run(const DesktopOptions& options) {
     };
     attach();
     // The layout goes out on the first frame the human can play (the input is on and no
-    // splash covers the board), the units' places every half a second after it.
+    // splash covers the board), the units' places every half a second after it, the tutorial's
+    // hand whenever it changes.
     bool layoutPrinted = false;
     int framesSinceUnits = 0;
+    std::string handLine;
     // The popovers' buttons and the network's ad go out as a block headed {"popovers": N}
     // whenever they change.
     std::string popoverReport;
@@ -255,6 +257,12 @@ int Run(const DesktopOptions& options) {
         attach();
         if (!options.printLayout || !controllerRef) return;
         if (layoutPrinted) {
+            if (std::string hand =
+                    Desktop::HandReport(*controllerRef, options.width, options.height);
+                hand != handLine) {
+                handLine = std::move(hand);
+                std::cout << handLine << std::flush;
+            }
             std::string report =
                 Desktop::PopoverReport(*controllerRef, options.width, options.height);
             if (overlay) report += Desktop::AdReport(*overlay, options.width, options.height);

@@ -17,7 +17,6 @@
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/TilesContainer.h"
 #include "game/Gameplay/Units/Unit.h"
-#include "game/Tutorial/TutorialAnimator.h"
 #include "game/Tutorial/TutorialController.h"
 #include "game/Tutorial/TutorialLevelData.h"
 
@@ -91,15 +90,13 @@ void PlaceHomeUnit(Gameplay::Units::Unit& unit, const Tile& tile, const Vector3&
 
 namespace {
 
-// A tutorial level's root carries TutorialLevelData pointing at the controller of its steps.
+// A tutorial level's root carries TutorialLevelData pointing at the controller of its steps;
+// the hand it shows is the interface's.
 void AddTutorial(GameObject& root, const LevelFile::TutorialSteps& steps) {
     GameObject* object = GameObject::Create("Tutorial", &root.transform());
     auto* controller = object->AddComponent<Tutorial::TutorialController>();
     controller->actions = steps.actions;
     controller->levelCenter = steps.levelCenter;
-    auto* animator = object->AddComponent<Tutorial::TutorialAnimator>();
-    animator->animatorProfile = Animation_Profiles::TutorialAnimatorProfile::Load();
-    controller->tutorialAnimator = animator;
     root.AddComponent<Tutorial::TutorialLevelData>()->tutorialController = controller;
 }
 

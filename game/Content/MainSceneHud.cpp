@@ -27,6 +27,8 @@
 #include "game/GameGUI/GUICurrentLevel.h"
 #include "game/GameGUI/GUIResourceAdButton.h"
 #include "game/GameGUI/GUISpeedButton.h"
+#include "game/Tutorial/TutorialAnimator.h"
+#include "game/Tutorial/TutorialAnimatorProfile.h"
 
 namespace Content {
 
@@ -362,6 +364,38 @@ void ConfettiBurst(Engine::Transform* parent, const std::string& name, const Vec
     rendererRef = renderer;
 }
 
+// One pointing hand: the white silhouette with its dark outline on top, placed so that the
+// fingertip is at the container's origin. A left hand is the right one mirrored.
+Image* Hand(const std::string& name, RectTransform* container, bool left) {
+    constexpr float kSize = 190.0f;
+    // Where the fingertip is in the icon's square, as a pivot.
+    constexpr Vector2 kFingertip{0.40f, 0.92f};
+    RectTransform* rt = Rect(name, container, {0.5f, 0.5f}, {0, 0}, {kSize, kSize});
+    rt->SetPivot(kFingertip);
+    rt->SetAnchoredPosition({0, 0});
+    if (left) rt->SetLocalScale(Engine::Vector3(-1.0f, 1.0f, 1.0f));
+    Image* fill = AddImage(rt, "icon/hand_fill", Color::white);
+    RectTransform* outline = Rect("Outline", rt, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    outline->Stretch();
+    AddImage(outline, "icon/hand", kInk);
+    return fill;
+}
+
+// The animator stays on an active object of its own: on the container, which starts hidden, its
+// Awake would wait for the first hint and hide it.
+Tutorial::TutorialAnimator* TutorialHand(RectTransform* root) {
+    RectTransform* holder = Centred("Tutorial", root, {0, 0}, {0, 0});
+    holder->Stretch();
+    auto* animator = holder->gameObject().AddComponent<Tutorial::TutorialAnimator>();
+    RectTransform* container = Centred("Tutorial Hand", holder, {0, 0}, {0, 0});
+    animator->handContainerTransform = container;
+    animator->leftHandImage = Hand("Left Hand", container, true);
+    animator->rightHandImage = Hand("Right Hand", container, false);
+    animator->animatorProfile = Animation_Profiles::TutorialAnimatorProfile::Load();
+    animator->StopCurrentAnimation(false);
+    return animator;
+}
+
 }  // namespace
 
 HudBindings BuildHud() {
@@ -461,6 +495,9 @@ HudBindings BuildHud() {
     gui->levelErrorPanel = error;
     gui->levelErrorText = errorText;
     error->gameObject().SetActive(false);
+
+    // Over the build buttons; the popovers, added after the HUD, draw over the hand.
+    gui->tutorialAnimator = TutorialHand(root);
     return bindings;
 }
 

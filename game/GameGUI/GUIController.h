@@ -39,6 +39,9 @@ class Tile;
 namespace Utils {
 class CameraSizeModifier;
 }
+namespace Tutorial {
+class TutorialAnimator;
+}
 
 namespace GameGUI {
 
@@ -93,6 +96,8 @@ public:
     Engine::Ref<Popovers::GUILostPopover> lostPopover;
     Engine::Ref<Popovers::GUIPausePopover> pausePopover;
     Engine::Ref<Utils::CameraSizeModifier> mainCamera;
+    // The tutorial's pointing hand, over the buttons and under the popovers.
+    Engine::Ref<Tutorial::TutorialAnimator> tutorialAnimator;
     float cornerParticleDelay = 0.4f;
     float topParticleDelay = 0.6f;
 

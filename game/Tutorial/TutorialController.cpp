@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/rendering/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUIController.h"
@@ -23,7 +24,15 @@ void TutorialController::Init(Gameplay::Controllers::GameController* gameControl
     _gameController = gameController;
     _gameConfig = std::move(gameConfig);
     _guiController = guiController;
+    // The level brings no hand of its own: the interface's shows its hints.
+    if (!tutorialAnimator && guiController) tutorialAnimator = guiController->tutorialAnimator;
     if (gameController) gameController->SetEventsHandler(this);
+}
+
+void TutorialController::OnDestroy() {
+    // A level rebuilt while its hint shows must not leave the hand on the next one.
+    if (!_isAwaitingForBuildingFarm && !_isAwaitingForBuildingTower) return;
+    if (auto* animator = tutorialAnimator.Get()) animator->StopCurrentAnimation(false);
 }
 
 void TutorialController::SetPaused(bool isPaused) {
@@ -92,7 +101,14 @@ bool TutorialController::ShowBuildHint(BuildingType type) {
                 screenPoint = camera->WorldToScreenPoint(tile);
         const auto& button =
             type == BuildingType::Farm ? gui->buildFarmButton : gui->buildTowerButton;
-        if (const auto* b = button.Get()) start = b->transform().position();
+        // The hand starts on the middle of the button, where a finger would take it.
+        if (const auto* b = button.Get()) {
+            start = b->transform().position();
+            if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(&b->transform())) {
+                const auto corners = rect->GetWorldCorners();
+                start = (corners[0] + corners[2]) * 0.5f;
+            }
+        }
     }
     if (auto* animator = tutorialAnimator.Get()) animator->ShowBuildAnimation(start, screenPoint);
     return true;

@@ -33,6 +33,7 @@ class TutorialController : public Engine::Component,
 public:
     using TutorialAction = Tutorial::TutorialAction;
 
+    // Set by the level, or taken from the interface at Init.
     Engine::Ref<TutorialAnimator> tutorialAnimator;
     std::vector<TutorialAction> actions;
     // The hinted tile is the human's empty tile nearest this point.
@@ -41,6 +42,7 @@ public:
     void Init(Gameplay::Controllers::GameController* gameController,
               std::shared_ptr<const Data::GameConfig> gameConfig,
               GameGUI::GUIController* guiController);
+    void OnDestroy() override;
     void SetPaused(bool isPaused);
     bool IsPaused() const { return _isPaused; }
 

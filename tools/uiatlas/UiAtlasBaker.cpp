@@ -181,20 +181,61 @@ bool Render(FT_Face face, unsigned codepoint, const std::string& name, Bitmap*& 
 struct Icon {
     const char* name;
     unsigned codepoint;
-    bool crossed;  // drawn with a slash through it ("off")
+    bool crossed;         // drawn with a slash through it ("off")
+    bool filled = false;  // an outline glyph's silhouette: its inside filled solid
 };
 
 // Font Awesome 4 code points.
 constexpr Icon kIcons[] = {
-    {"coins", 0xf1c0, false},    {"wood", 0xf1bb, false},     {"farm", 0xf06c, false},
-    {"spy", 0xf21b, false},      {"tower", 0xf132, false},    {"castle", 0xf286, false},
-    {"upgrade", 0xf0aa, false},  {"speed", 0xf050, false},    {"pause", 0xf04c, false},
-    {"play", 0xf04b, false},     {"restart", 0xf01e, false},  {"music_on", 0xf001, false},
-    {"music_off", 0xf001, true}, {"sound_on", 0xf028, false}, {"sound_off", 0xf026, true},
-    {"video", 0xf03d, false},    {"trophy", 0xf091, false},   {"star", 0xf005, false},
-    {"hand", 0xf25a, false},     {"close", 0xf00d, false},    {"check", 0xf00c, false},
+    {"coins", 0xf1c0, false},
+    {"wood", 0xf1bb, false},
+    {"farm", 0xf06c, false},
+    {"spy", 0xf21b, false},
+    {"tower", 0xf132, false},
+    {"castle", 0xf286, false},
+    {"upgrade", 0xf0aa, false},
+    {"speed", 0xf050, false},
+    {"pause", 0xf04c, false},
+    {"play", 0xf04b, false},
+    {"restart", 0xf01e, false},
+    {"music_on", 0xf001, false},
+    {"music_off", 0xf001, true},
+    {"sound_on", 0xf028, false},
+    {"sound_off", 0xf026, true},
+    {"video", 0xf03d, false},
+    {"trophy", 0xf091, false},
+    {"star", 0xf005, false},
+    {"hand", 0xf25a, false},
+    {"close", 0xf00d, false},
+    {"check", 0xf00c, false},
     {"settings", 0xf013, false},
+    // The outline hand's inside, to lay under "hand" so that the hand reads on any ground.
+    {"hand_fill", 0xf25a, false, true},
 };
+
+// Fills what the outline encloses: every pixel that the cell's border cannot reach through
+// mostly clear pixels becomes solid; the outside keeps its anti-aliased edge.
+void FillInside(Bitmap& b) {
+    std::vector<char> outside(static_cast<std::size_t>(b.width * b.height), 0);
+    std::vector<std::pair<int, int>> stack;
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
+        char& seen = outside[static_cast<std::size_t>(y * b.width + x)];
+        if (seen || b.at(x, y)[3] >= 128) return;
+        seen = 1;
+        stack.emplace_back(x, y);
+    };
+    for (int x = 0; x < b.width; ++x) visit(x, 0), visit(x, b.height - 1);
+    for (int y = 0; y < b.height; ++y) visit(0, y), visit(b.width - 1, y);
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        visit(x + 1, y), visit(x - 1, y), visit(x, y + 1), visit(x, y - 1);
+    }
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (!outside[static_cast<std::size_t>(y * b.width + x)]) b.at(x, y)[3] = 255;
+}
 
 // The icon's glyph centred in a square cell, with a slash for the "off" kinds.
 bool BakeIcon(FT_Face face, const Icon& icon, std::vector<Bitmap>& all, std::string& error) {
@@ -206,6 +247,7 @@ bool BakeIcon(FT_Face face, const Icon& icon, std::vector<Bitmap>& all, std::str
     const int ox = (cell - glyph->width) / 2, oy = (cell - glyph->height) / 2;
     for (int y = 0; y < glyph->height; ++y)
         for (int x = 0; x < glyph->width; ++x) b.at(ox + x, oy + y) = glyph->at(x, y);
+    if (icon.filled) FillInside(b);
     if (icon.crossed) {
         // A bar from the top-left to the bottom-right corner, with a clear gap around it.
         for (int y = 0; y < cell; ++y)

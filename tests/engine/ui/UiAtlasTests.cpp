@@ -18,9 +18,9 @@ TEST(UiAtlasTest, TheBakedAtlasHasTheIconSetTheShapesAndTheFont) {
          {"icon/coins",   "icon/wood",     "icon/farm",      "icon/spy",      "icon/tower",
           "icon/castle",  "icon/upgrade",  "icon/speed",     "icon/pause",    "icon/play",
           "icon/restart", "icon/music_on", "icon/music_off", "icon/sound_on", "icon/sound_off",
-          "icon/video",   "icon/trophy",   "icon/star",      "icon/hand",     "panel",
-          "button",       "outline",       "shadow",         "circle",        "ring",
-          "knob",         "spark",         "white"}) {
+          "icon/video",   "icon/trophy",   "icon/star",      "icon/hand",     "icon/hand_fill",
+          "panel",        "button",        "outline",        "shadow",        "circle",
+          "ring",         "knob",          "spark",          "white"}) {
         const Sprite* sprite = atlas.sprite(name);
         ASSERT_NE(sprite, nullptr) << name;
         EXPECT_GT(sprite->size.x, 0.0f) << name;

@@ -10,9 +10,12 @@
 #include "engine/platform/Random.h"
 #include "engine/rendering/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Content/Layers.h"
 #include "game/Content/MainScene.h"
+#include "game/Content/MainSceneHud.h"
 #include "game/Data/GameConfig.h"
+#include "game/GameGUI/GUIBuildButton.h"
 #include "game/GameGUI/GUIController.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/Controllers/MatchEvent.h"
@@ -61,8 +64,10 @@ protected:
         ASSERT_NE(data, nullptr);
         tutorial = data->TutorialController();
         ASSERT_NE(tutorial, nullptr);
-        animator = tutorial->tutorialAnimator.Get();
-        ASSERT_NE(animator, nullptr);
+        // The hand without pictures: what it shows is read from its state.
+        animator = Engine::GameObject::Create("Hand")->AddComponent<Tutorial::TutorialAnimator>();
+        animator->animatorProfile = Animation_Profiles::TutorialAnimatorProfile::Load();
+        tutorial->tutorialAnimator = animator;
         tutorial->Init(controller, config, nullptr);
         ASSERT_EQ(controller->EventsHandler(), tutorial);
         subscription = controller->matchEvent.Subscribe([this](const MatchEvent& event) {
@@ -201,6 +206,31 @@ TEST_F(TutorialControllerTest, WithNoEmptyTileOfItsOwnTheHandGoesToTheOriginsScr
     tutorial->CoinsAddedForPlayer(Player::Main);
     ASSERT_TRUE(animator->IsShowing());
     EXPECT_EQ(animator->TargetScreenPosition(), camera->WorldToScreenPoint(Engine::Vector3::zero));
+}
+
+TEST_F(TutorialControllerTest, TheInterfacesHandShowsTheHintFromTheButtonAndGoesWithTheLevel) {
+    Build(R"("BuildFarmAsResourcesEarned")");
+    GameGUI::GUIController* gui = Content::BuildHud().controller;
+    ASSERT_NE(gui, nullptr);
+    tutorial->tutorialAnimator = {};
+    tutorial->Init(controller, config, gui);
+    Tutorial::TutorialAnimator* hand = gui->tutorialAnimator.Get();
+    ASSERT_EQ(tutorial->tutorialAnimator.Get(), hand);
+
+    Afford(config->priceForFarm);
+    tutorial->CoinsAddedForPlayer(Player::Main);
+    ASSERT_TRUE(hand->IsShowing());
+    const auto corners =
+        dynamic_cast<Engine::RectTransform&>(gui->buildFarmButton->transform()).GetWorldCorners();
+    const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    EXPECT_NEAR(hand->StartPosition().x, middle.x, 1e-3f);
+    EXPECT_NEAR(hand->StartPosition().y, middle.y, 1e-3f);
+    EXPECT_TRUE(hand->handContainerTransform->gameObject().activeSelf());
+
+    // The level goes (a restart) while the hint shows: the hand must not stay for the next one.
+    Engine::DestroyImmediate(level);
+    EXPECT_FALSE(hand->IsShowing());
+    EXPECT_FALSE(hand->handContainerTransform->gameObject().activeSelf());
 }
 
 TEST_F(TutorialControllerTest, ConquerAllTilesWinsAtTheLastTileAndOnlyThen) {

@@ -2,7 +2,7 @@
 # Plays level 1 with X pointer events, as a person would with the mouse: reads where the HUD's
 # buttons and the tiles are from tilekeep's own --print-layout report, moves the pointer with
 # xdotool and reads what happened from --trace.
-#   PointerTest.sh TILEKEEP CASE WORKDIR      CASE: build | tap | enemy
+#   PointerTest.sh TILEKEEP CASE WORKDIR      CASE: build | tap | enemy | tutorial
 # Exits 77 (skipped) without xdotool, jq or an X server.
 set -uo pipefail
 tilekeep=$1 case=$2 work=$3
@@ -88,6 +88,39 @@ case "$case" in
     done
     turned || fail "the tapped unit did not turn"
     echo "the human's unit turned at ($ux, $uy)"
+    ;;
+  tutorial)
+    # Level 1 teaches the farm: once it is affordable the match freezes and the hand slides from
+    # the farm button to a tile of the human's.
+    for _ in $(seq 900); do grep -q '"hand":"shown"' "${layout%.json}" && break; sleep 0.1; done
+    shown=$(grep '"hand":"shown"' "${layout%.json}" | head -1)
+    [ -n "$shown" ] || fail "the hand never showed"
+    read -r fx fy tx ty <<<"$(jq -r '"\(.from[0]) \(.from[1]) \(.to[0]) \(.to[1])"' <<<"$shown")"
+    # (jq -e reads the status of the last input, so the matches are counted with grep.)
+    jq -c "select(.button == \"farm\") | select($fx >= .x and $fx <= .x + .w and $fy >= .y and $fy <= .y + .h)" \
+      "$layout" | grep -q . || fail "the hand starts at ($fx, $fy), off the farm button"
+    # The report's owners are those of the start; the hinted tile may be newly taken.
+    read -r column row dropX dropY <<<"$(jq -r "select(.tile and
+      (.centre[0] - $tx | fabs) <= 2 and (.centre[1] - $ty | fabs) <= 2) |
+      \"\(.tile[0]) \(.tile[1]) \(.drop[0]) \(.drop[1])\"" "$layout" | head -1)"
+    [ -n "$column" ] || fail "the hand goes to ($tx, $ty), which is no tile's centre"
+    # Frozen: nobody takes a tile while the hand shows.
+    before=$(events | grep -c '"event":"conquer"')
+    sleep 1.5
+    [ "$(events | grep -c '"event":"conquer"')" -eq "$before" ] || fail "the match went on under the hand"
+    read -r bx by <<<"$(button farm)"
+    drag "$bx" "$by" "$dropX" "$dropY"
+    events | jq -c "select(.event == \"build\" and .player == \"Main\" and .type == \"farm\" and
+      .tile == [$column, $row])" | grep -q . || fail "no farm built on the hinted tile [$column, $row]"
+    for _ in $(seq 100); do tail -n 1 "${layout%.json}" | grep -q '"hand":"hidden"' && break; sleep 0.1; done
+    grep -q '"hand":"fading"' "${layout%.json}" || fail "the hand did not fade"
+    grep '"hand"' "${layout%.json}" | tail -1 | grep -q '"hidden"' || fail "the hand stayed"
+    # The match goes on: a tile changes hands after the build.
+    for _ in $(seq 300); do
+      [ "$(events | grep -c '"event":"conquer"')" -gt "$before" ] && break; sleep 0.1
+    done
+    [ "$(events | grep -c '"event":"conquer"')" -gt "$before" ] || fail "the match stayed frozen"
+    echo "the hand slid from ($fx, $fy) to [$column, $row]; the farm there resumed the match"
     ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac

@@ -45,8 +45,9 @@ set_tests_properties(tilekeep_screenshot_ui_demo PROPERTIES
   ENVIRONMENT "TILEKEEP_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 # A person's pointer on level 1 (xdotool under Xvfb): a farm dragged onto the human's empty
-# tile is built and paid for, a tap turns the human's unit, a drop on a red tile builds nothing.
-foreach(_case build tap enemy)
+# tile is built and paid for, a tap turns the human's unit, a drop on a red tile builds nothing,
+# and the tutorial's hand shows the farm's way while the match is frozen until the farm stands.
+foreach(_case build tap enemy tutorial)
   add_test(NAME tilekeep_pointer_${_case}
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
             bash ${CMAKE_SOURCE_DIR}/tests/render/window/PointerTest.sh $<TARGET_FILE:tilekeep>
