@@ -34,6 +34,7 @@ struct Store {
     bool loaded = false;
     bool folderKnown = false;
     fs::path folder;
+    bool durable = true;  // saves wait for the disk (see WriteAtomically)
     Values values;
     // What this process changed since its last successful save: a value, or nullopt for a
     // deleted key. Only these are written over what the file holds by then.
@@ -210,14 +211,16 @@ void RemoveStaleTemporaries(const fs::path& file) {
 }
 
 // A temporary file of this writer's own in the same folder, fsync, rename over the old file,
-// fsync the folder: a crash at any point leaves the old or the new file complete. Empty when
-// it worked, else why not.
-std::string WriteAtomically(const fs::path& file, const std::string& text) {
+// fsync the folder: a crash at any point leaves the old or the new file complete. Without
+// `durable` the two fsyncs are left out: the rename still replaces the file whole for every
+// reader, and only a crash of the machine could lose the save. Empty when it worked, else why
+// not.
+std::string WriteAtomically(const fs::path& file, const std::string& text, bool durable) {
     const fs::path folder = file.parent_path();
     std::string temp = file.string() + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return ErrnoText(errno);
-    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && (!durable || ::fsync(fd) == 0);
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -231,6 +234,7 @@ std::string WriteAtomically(const fs::path& file, const std::string& text) {
         ::unlink(temp.c_str());
         return ErrnoText(err);
     }
+    if (!durable) return {};
     // The rename is durable only once the folder's entry is.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -260,7 +264,8 @@ std::string MergeAndWrite(Store& store) {
         else
             merged.erase(key);
     }
-    if (std::string error = WriteAtomically(file, Prefs::FormatFile(merged)); !error.empty())
+    if (std::string error = WriteAtomically(file, Prefs::FormatFile(merged), store.durable);
+        !error.empty())
         return error;
     store.values = std::move(merged);
     store.changes.clear();
@@ -427,9 +432,10 @@ fs::path Prefs::DataFolder() {
     return store.folder;
 }
 
-void Prefs::SetDataFolder(const fs::path& folder) {
+void Prefs::SetDataFolder(const fs::path& folder, bool durable) {
     Store& store = TheStore();
     store.folder = folder;
+    store.durable = durable;
     store.folderKnown = !folder.empty();
     store.loaded = false;
     store.values.clear();

@@ -52,8 +52,10 @@ public:
     // unless SetDataFolder chose one.
     static std::filesystem::path DataFolder();
     // Moves the store to another folder (tests, the sim); it reloads from there on next use.
-    // An empty path goes back to the lookup above.
-    static void SetDataFolder(const std::filesystem::path& folder);
+    // An empty path goes back to the lookup above. A folder that is thrown away afterwards
+    // need not survive a crash of the machine: with `durable` false its saves are still
+    // atomic but do not wait for the disk.
+    static void SetDataFolder(const std::filesystem::path& folder, bool durable = true);
     // Forgets what is in memory; the next use reads the file again.
     static void Reload();
     static std::filesystem::path FilePath();

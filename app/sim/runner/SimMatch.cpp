@@ -79,6 +79,7 @@ public:
     PrefsFolder& operator=(const PrefsFolder&) = delete;
 
     const fs::path& path() const { return _path; }
+    bool temporary() const { return _temporary; }
 
 private:
     fs::path _path;
@@ -248,7 +249,8 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
     }
     std::error_code error;
     fs::create_directories(prefs.path(), error);
-    Engine::Prefs::SetDataFolder(prefs.path());
+    // A folder removed after the match need not outlast a crash: its saves skip the fsyncs.
+    Engine::Prefs::SetDataFolder(prefs.path(), !prefs.temporary());
     // Said once here; the store does not repeat the same failure on every later save.
     if (const std::string problem = Engine::Prefs::WriteProblem(); !problem.empty())
         err << "tilekeep-sim: the progress will not be saved: " << problem << '\n';

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,23 @@ TEST_F(PrefsTest, EveryWriteReachesTheFileAndSurvivesAReload) {
     EXPECT_FALSE(Prefs::HasKey("CurrentLevel"));
     Prefs::SetDataFolder(folder);
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 12);
+}
+
+// A folder thrown away afterwards skips the waits for the disk, not the atomic replacement:
+// every save still leaves one whole file and no temporary beside it.
+TEST_F(PrefsTest, AThrowAwayFolderStillWritesWholeFilesThrough) {
+    Prefs::SetDataFolder(folder, false);
+    for (int i = 0; i < 20; ++i) {
+        Prefs::SetInt("CurrentLevel", i);
+        ASSERT_EQ(nlohmann::json::parse(ReadAll(File()))["CurrentLevel"], i);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 19);
 }
 
 TEST_F(PrefsTest, HasKeyDeleteKeyAndDeleteAllPersist) {
