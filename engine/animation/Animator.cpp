@@ -180,6 +180,7 @@ bool Animator::Bind() {
         _bound = runtimeAnimatorController;
         ++_generation;
         _state = -1;
+        _quiet = Quiet::No;
         _reportedStates.clear();
         if (_bound) {
             ValidateController(*_bound, gameObject().name());
@@ -203,6 +204,19 @@ void Animator::EnterState(int index) {
     _cycle = 0;
     _local = 0.0;
     _startInclusive = true;
+    _quiet = Quiet::No;
+    if (!_bound || index < 0) return;
+    const AnimatorState& state = _bound->states[static_cast<std::size_t>(index)];
+    const AnimationClip& clip = state.clip;
+    if (!clip.events.empty() || !clip.tracks.empty()) return;
+    _quietLength = std::max(0.0f, clip.length);
+    if (clip.loop && _quietLength > 0.0) {
+        _quiet = Quiet::Loop;
+        return;
+    }
+    for (const AnimatorTransition& t : _bound->transitions)
+        if (t.hasExitTime && t.trigger.empty() && t.from == state.name) return;
+    _quiet = Quiet::Held;
 }
 
 void Animator::ResetToDefault() {
@@ -299,6 +313,22 @@ bool Animator::FollowTransition(int transitionIndex) {
 // --- Playback --------------------------------------------------------------------------------
 
 void Animator::Advance(float deltaTime) {
+    // Most frames of most animators: the same arithmetic as AdvancePlayhead, without its
+    // transition and event searches, which would find nothing.
+    if (_quiet != Quiet::No && _triggers.empty() && _bound && runtimeAnimatorController == _bound) {
+        const double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
+        if (_quiet == Quiet::Loop) {
+            const double end = _local + remaining;
+            if (end < _quietLength) {
+                _startInclusive = false;
+                _local = end;
+                return;
+            }
+        } else if (!(_local < _quietLength) && !_startInclusive) {
+            _local += remaining;
+            return;
+        }
+    }
     if (AdvancePlayhead(static_cast<double>(deltaTime) * _speed)) SampleTracks();
 }
 

@@ -145,6 +145,13 @@ private:
     std::deque<AnimatorTriggerRecord> _triggerHistory;
     std::vector<TrackBinding> _bindings;
     bool _bindingsStale = true;
+    // What a frame does in the current state while no trigger is set, when that is little: a
+    // looping clip without events and tracks only moves its playhead until the loop ends
+    // (Loop); a finished clip without events, tracks and an exit that needs no trigger only
+    // counts on (Held).
+    enum class Quiet : std::uint8_t { No, Loop, Held };
+    Quiet _quiet = Quiet::No;
+    double _quietLength = 0.0;         // the clip's length, as AdvancePlayhead reads it
     std::vector<int> _reportedStates;  // states whose unbound tracks were logged
     bool _registered = false;
 };

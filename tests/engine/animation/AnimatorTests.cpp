@@ -359,3 +359,85 @@ TEST_F(AnimatorTest, WithoutAControllerTriggersAreKeptAndNothingPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Idle loops; "Build" plays a clip that returns to Idle; "Destroy" plays one that stays. With
+// `events`, every clip carries an event it never reaches, so each frame takes the full search.
+std::shared_ptr<const AnimatorController> LifeController(bool events) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = events ? "Searched" : "Plain";
+    std::vector<AnimationEvent> never;
+    if (events) never.push_back({1000.0f, "Never", 0, 0.0f, {}});
+    c->states = {{"Idle", {"idle", 0.75f, true, never}},
+                 {"Build", {"build", 0.5f, false, never}},
+                 {"Destroy", {"destroy", 0.6f, false, never}},
+                 {"Still", {"still", 0.0f, true, never}}};
+    c->transitions = {{std::string(AnimatorController::AnyState), "Build", "Build"},
+                      {"Build", "", "Idle", true},
+                      {std::string(AnimatorController::AnyState), "Destroy", "Destroy"},
+                      {std::string(AnimatorController::AnyState), "Still", "Still"}};
+    return c;
+}
+
+}  // namespace
+
+// Clips without events or tracks take a shorter path through a frame; the playhead, the state
+// and the transitions must come out exactly as with the full search.
+TEST_F(AnimatorTest, ClipsWithoutEventsOrTracksPlayExactlyAsTheFullSearch) {
+    Animator* plain = MakeAnimator(LifeController(false), "Plain");
+    Animator* searched = MakeAnimator(LifeController(true), "Searched");
+    struct Step {
+        float dt;
+        float speed;
+        const char* trigger;  // set on both before the frame, or nullptr
+    };
+    const Step steps[] = {
+        {1.0f / 60.0f, 1.0f, nullptr}, {0.3f, 1.0f, nullptr},  {0.45f, 1.0f, nullptr},
+        {2.5f, 1.0f, nullptr},         {0.0f, 1.0f, nullptr},  {0.1f, 0.0f, nullptr},
+        {0.1f, -2.0f, nullptr},        {0.2f, 3.0f, "Build"},  {0.2f, 1.0f, nullptr},
+        {0.25f, 1.0f, nullptr},        {0.05f, 1.0f, "Build"}, {0.7f, 1.0f, nullptr},
+        {0.1f, 1.0f, "Destroy"},       {0.4f, 1.0f, nullptr},  {0.4f, 1.0f, nullptr},
+        {3.0f, 1.0f, nullptr},         {0.1f, 1.0f, "Build"},  {1.0f, 1.0f, nullptr},
+        {0.1f, 1.0f, "Still"},         {0.3f, 1.0f, nullptr},  {0.1f, 1.0f, "Build"},
+        {0.01f, 1.0f, nullptr},        {0.6f, 1.0f, nullptr},
+    };
+    int frame = 0;
+    auto same = [&](const char* when) {
+        EXPECT_EQ(plain->GetCurrentStateName(), searched->GetCurrentStateName())
+            << when << " " << frame;
+        EXPECT_EQ(plain->GetCurrentNormalizedTime(), searched->GetCurrentNormalizedTime())
+            << when << " " << frame;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Step& step : steps) {
+            for (Animator* a : {plain, searched}) {
+                a->SetSpeed(step.speed);
+                if (step.trigger) a->SetTrigger(step.trigger);
+            }
+            Frame(step.dt);
+            ++frame;
+            same("after frame");
+        }
+        // Jumping into a state part-way also starts the shorter path anew.
+        plain->Play("Idle", 2.25f);
+        searched->Play("Idle", 2.25f);
+        same("after Play");
+        plain->Play("Destroy", 1.5f);
+        searched->Play("Destroy", 1.5f);
+        Frame(0.1f);
+        same("after Play of a finished clip");
+        plain->Play("Build", 1.5f);  // finished, and its exit is due
+        searched->Play("Build", 1.5f);
+        Frame(0.1f);
+        same("after Play of a finished clip with an exit");
+        // Frames that end exactly on the loop's end.
+        plain->Play("Idle", 2.0f);
+        searched->Play("Idle", 2.0f);
+        for (int i = 0; i < 4; ++i) {
+            Frame(0.25f);
+            same("on the loop's end");
+        }
+    }
+    EXPECT_TRUE(recorder->received.empty());
+}
