@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
@@ -11,6 +13,25 @@ namespace {
 Vector3 Divide(const Vector3& a, const Vector3& b) {
     auto safe = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+
+// (0, 0, 0, 1) with positive zeros: most transforms of a hierarchy are not turned.
+bool IsIdentity(const Quaternion& q) {
+    return std::bit_cast<std::uint32_t>(q.x) == 0u && std::bit_cast<std::uint32_t>(q.y) == 0u &&
+           std::bit_cast<std::uint32_t>(q.z) == 0u && q.w == 1.0f;
+}
+
+bool IsOne(const Vector3& v) {
+    return v.x == 1.0f && v.y == 1.0f && v.z == 1.0f;
+}
+
+// Quaternion::Inverse(rotation) * v, and for the identity what that product computes, step
+// for step: its coefficients are 1 and +0, and a +0 times a negative number keeps the sum's
+// sign of zero as there.
+Vector3 InverseRotate(const Quaternion& rotation, const Vector3& v) {
+    if (!IsIdentity(rotation)) return Quaternion::Inverse(rotation) * v;
+    return {(v.x + 0.0f * v.y) + 0.0f * v.z, (0.0f * v.x + v.y) + 0.0f * v.z,
+            (0.0f * v.x + 0.0f * v.y) + v.z};
 }
 }  // namespace
 
@@ -102,8 +123,9 @@ Vector3 Transform::TransformPoint(const Vector3& point) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     // Inverse of T*R*S, walked through the parents to avoid a general matrix inverse.
     Vector3 local = _parent ? _parent->InverseTransformPoint(point) : point;
-    local = Quaternion::Inverse(_localRotation) * (local - _localPosition);
-    return Divide(local, _localScale);
+    local = InverseRotate(_localRotation, local - _localPosition);
+    // x / 1 is x, bit for bit.
+    return IsOne(_localScale) ? local : Divide(local, _localScale);
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {

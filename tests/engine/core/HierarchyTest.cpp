@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "Recorder.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Scene.h"
@@ -287,3 +290,65 @@ TEST_F(HierarchyTest, ComponentsVersionAdvancesOnAddAndDestroy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The general formula, as a reference: Inverse(rotation) * (point - position), over the scale.
+Vector3 InverseByFormula(const Transform& t, const Vector3& point) {
+    Vector3 local = t.parent() ? InverseByFormula(*t.parent(), point) : point;
+    local = Quaternion::Inverse(t.localRotation()) * (local - t.localPosition());
+    const Vector3 s = t.localScale();
+    auto safe = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
+    return {safe(local.x, s.x), safe(local.y, s.y), safe(local.z, s.z)};
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+}  // namespace
+
+// Unturned, unscaled transforms take a shorter way; every bit of the result, the sign of a zero
+// included, must be what the general formula gives, or a replayed match would drift.
+TEST_F(HierarchyTest, InverseTransformPointMatchesTheGeneralFormulaBitForBit) {
+    const struct {
+        Quaternion rotation;
+        Vector3 scale;
+    } placements[] = {
+        {Quaternion::identity, Vector3::one},
+        {Quaternion(-0.0f, 0.0f, -0.0f, 1.0f), Vector3::one},
+        {Quaternion::identity, Vector3(2.0f, 1.0f, 0.5f)},
+        {Quaternion::identity, Vector3(1.0f, 0.0f, 1.0f)},
+        {Quaternion::Euler(0, 90, 0), Vector3::one},
+        {Quaternion::Euler(10, 20, 30), Vector3(3.0f, 3.0f, 3.0f)},
+    };
+    const Vector3 points[] = {{0.0f, 0.0f, 0.0f},  {-0.0f, -0.0f, -0.0f}, {-0.0f, 5.0f, -7.0f},
+                              {3.0f, -0.0f, 0.0f}, {-2.5f, -1.0f, -0.0f}, {1e-30f, -1e30f, 7.0f},
+                              {0.1f, 0.2f, 0.3f}};
+    const Vector3 positions[] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {1.5f, -2.0f, 0.25f}};
+    for (const auto& outer : placements) {
+        for (const auto& inner : placements) {
+            for (const Vector3& at : positions) {
+                auto* parent = GameObject::Create("parent");
+                parent->transform().SetLocalPosition(at);
+                parent->transform().SetLocalRotation(outer.rotation);
+                parent->transform().SetLocalScale(outer.scale);
+                auto* child = GameObject::Create("child", &parent->transform());
+                child->transform().SetLocalPosition(at);
+                child->transform().SetLocalRotation(inner.rotation);
+                child->transform().SetLocalScale(inner.scale);
+                for (const Vector3& p : points) {
+                    const Vector3 got = child->transform().InverseTransformPoint(p);
+                    const Vector3 want = InverseByFormula(child->transform(), p);
+                    EXPECT_TRUE(SameBits(got, want))
+                        << "point (" << p.x << ", " << p.y << ", " << p.z << ") got (" << got.x
+                        << ", " << got.y << ", " << got.z << ") want (" << want.x << ", " << want.y
+                        << ", " << want.z << ")";
+                }
+                DestroyImmediate(parent);
+            }
+        }
+    }
+}
