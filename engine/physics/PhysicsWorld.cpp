@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -69,6 +70,34 @@ float MaxExtent(const Aabb& box) {
 float CellSizeFor(double extentSum, std::size_t items) {
     return std::clamp(static_cast<float>(2.0 * extentSum / static_cast<double>(items)), 0.05f,
                       1000.0f);
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// Every value of two grid items, a float's sign of zero included.
+bool SameItem(const GridItem& a, const GridItem& b) {
+    const WorldShape& s = a.shape;
+    const WorldShape& t = b.shape;
+    return a.id == b.id && a.key == b.key && a.generation == b.generation && a.owner == b.owner &&
+           a.layer == b.layer && a.trigger == b.trigger && a.hasIgnores == b.hasIgnores &&
+           a.movable == b.movable && SameBits(a.box.min, b.box.min) &&
+           SameBits(a.box.max, b.box.max) && s.kind == t.kind && SameBits(s.radius, t.radius) &&
+           SameBits(s.center, t.center) && SameBits(s.halfExtents, t.halfExtents) &&
+           SameBits(s.axis[0], t.axis[0]) && SameBits(s.axis[1], t.axis[1]) &&
+           SameBits(s.axis[2], t.axis[2]) && SameBits(s.p0, t.p0) && SameBits(s.p1, t.p1);
+}
+
+bool SameItems(const std::vector<GridItem>& a, const std::vector<GridItem>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameItem(a[i], b[i])) return false;
+    return true;
 }
 
 float SmallestExtent(const WorldShape& s) {
@@ -341,6 +370,8 @@ void World::Reset() {
     _events.clear();
     _pendingExits.clear();
     _staticGrid.Clear();
+    _gridItems.clear();
+    _staticBuilt = false;
     ++_staticVersion;
     _movers.Clear();
     _staticDirty = _dynamicDirty = _moversDirty = true;
@@ -458,19 +489,25 @@ void World::RebuildDynamicOrder() {
 
 void World::RebuildStaticGrid() {
     if (!_staticDirty) return;
-    _gridItems.clear();
+    _staticDirty = false;
+    _gridScratch.clear();
     double extent = 0.0;
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         const Proxy& p = _proxies[i];
         if (!p.alive || p.body || !Pairs(p.layer)) continue;
-        _gridItems.push_back(ItemOf(p, static_cast<int>(i)));
-        _gridItems.back().box = p.aabb;
+        _gridScratch.push_back(ItemOf(p, static_cast<int>(i)));
+        _gridScratch.back().box = p.aabb;
         extent += MaxExtent(p.aabb);
     }
+    // Most signals are of colliders that move or of a body coming and going with its colliders:
+    // when the static colliders are what the grid holds already, the grid (and every moving
+    // collider's neighbour list taken from it) stays as it is.
+    if (_staticBuilt && SameItems(_gridScratch, _gridItems)) return;
+    std::swap(_gridItems, _gridScratch);
     if (!_gridItems.empty()) _staticGrid.SetCellSize(CellSizeFor(extent, _gridItems.size()));
     _staticGrid.Build(_gridItems);
+    _staticBuilt = true;
     ++_staticVersion;
-    _staticDirty = false;
 }
 
 // --- Pair filter -----------------------------------------------------------------------------

@@ -175,8 +175,10 @@ private:
     bool _staticDirty = true;
 
     SpatialGrid _staticGrid;
-    std::vector<SpatialGrid::Item> _gridItems;
-    std::uint64_t _staticVersion = 1;  // advances with every build of the static grid
+    std::vector<SpatialGrid::Item> _gridItems;    // what _staticGrid was built from
+    std::vector<SpatialGrid::Item> _gridScratch;  // the static colliders now, to compare
+    bool _staticBuilt = false;                    // since the last Reset
+    std::uint64_t _staticVersion = 1;             // advances with every build of the static grid
     // A moving collider's static neighbours: the grid's items overlapping a region around it,
     // taken from the grid once and filtered every step while its box stays in the region.
     struct StaticNeighbours {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,6 +204,36 @@ TEST_F(ContactEvents, AfterAResetMovedCollidersAreFollowedOnceRegisteredAgain) {
     tile->transform().SetPosition({0, 0, 0});
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
+}
+
+// Units coming and going leave the static colliders as they are; a static box that appears,
+// or one taken away and put back, in the same step as a unit is still seen.
+TEST_F(ContactEvents, StaticBoxesStayFoundWhileUnitsComeAndGo) {
+    BoxCollider* wall = Box("wall", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Record(unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:wall"}));
+
+    SphereCollider* passer = Unit("passer", {5, 0, 0});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionStay:wall"}));
+    DestroyImmediate(&passer->gameObject());
+    Box("post", {-0.7f, 0, 0.3f}, {0.2f, 1, 0.2f});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionStay:wall", "unit:CollisionEnter:post"}));
+
+    // Off and on again between two steps: the same box, now under a new registration.
+    wall->SetEnabled(false);
+    wall->SetEnabled(true);
+    Unit("another", {5, 0, 0});
+    unit->attachedRigidbody()->MovePosition({-0.7f, 0, 0});
+    Physics::Simulate(0.02f);
+    const Log log = TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "unit:CollisionEnter:wall"), log.end())
+        << ::testing::PrintToString(log);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionStay:wall", "unit:CollisionStay:post"}));
 }
 
 // A static box that is resized in place (its transform unchanged) has its new shape next step.
