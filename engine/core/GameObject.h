@@ -88,6 +88,7 @@ private:
     std::string _tag = "Untagged";
     static inline std::uint64_t s_attachCount = 0;
     std::uint64_t _componentsVersion = 0;
+    std::uint64_t _order = 0;  // creation order, as in the registry's list of objects
     unsigned _componentCallbacks = 0;
     int _layer = 0;
     bool _activeSelf = true;

@@ -28,6 +28,7 @@ GameObject* ObjectRegistry::CreateObject(std::string name, Transform* parent,
                                          Component::CloneFn clone) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = object.get();
+    go->_order = _nextObjectOrder++;
     _objects.push_back(std::move(object));
     go->_scene = parent ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
     go->_activeInHierarchy = !parent || parent->gameObject().activeInHierarchy();
@@ -232,8 +233,10 @@ void ObjectRegistry::DestroyGameObjectNow(GameObject& object) {
         if (!go) continue;
         for (auto& c : go->_components) {
             _deadCallbacks |= c->_callbacks;
+            _oldestDeadComponent = std::min(_oldestDeadComponent, c->_order);
             c->MarkDestroyed();
         }
+        _oldestDeadObject = std::min(_oldestDeadObject, go->_order);
         go->MarkDestroyed();
     }
     if (Transform* parent = object._transform->parent()) {
@@ -248,6 +251,7 @@ void ObjectRegistry::DestroyComponentNow(Component& component) {
     if (component.IsAlive() && component._awoken)
         Invoke(component, [](Component& x) { x.OnDestroy(); });
     _deadCallbacks |= component._callbacks;
+    _oldestDeadComponent = std::min(_oldestDeadComponent, component._order);
     component.MarkDestroyed();
     ++component.gameObject()._componentsVersion;
     _lostComponents.push_back(&component.gameObject());
@@ -262,7 +266,12 @@ void ObjectRegistry::Sweep() {
         list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
     };
     // A list holds only components with its callback; without a dead one it is left alone.
-    sweep(_components);
+    // The full list is long, and its dead are mostly young: it is swept from the oldest one.
+    const auto firstDead =
+        std::lower_bound(_components.begin(), _components.end(), _oldestDeadComponent,
+                         [](const Component* c, std::uint64_t order) { return c->_order < order; });
+    _components.erase(std::remove_if(firstDead, _components.end(), dead), _components.end());
+    _oldestDeadComponent = UINT64_MAX;
     if (_deadCallbacks & kHasUpdate) sweep(_updaters);
     if (_deadCallbacks & kHasFixedUpdate) sweep(_fixedUpdaters);
     if (_deadCallbacks & kHasLateUpdate) sweep(_lateUpdaters);
@@ -282,10 +291,16 @@ void ObjectRegistry::Sweep() {
         o->_componentCallbacks = 0;
         for (const auto& c : comps) o->_componentCallbacks |= c->callbackFlags();
     }
+    const auto firstDeadObject =
+        std::lower_bound(_objects.begin(), _objects.end(), _oldestDeadObject,
+                         [](const std::unique_ptr<GameObject>& o, std::uint64_t order) {
+                             return o->_order < order;
+                         });
     _objects.erase(
-        std::remove_if(_objects.begin(), _objects.end(),
+        std::remove_if(firstDeadObject, _objects.end(),
                        [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
         _objects.end());
+    _oldestDeadObject = UINT64_MAX;
 }
 
 void ObjectRegistry::DestroyScene(const Scene* scene) {

@@ -91,6 +91,11 @@ private:
     // the last one, and the living objects that lost a component.
     unsigned _deadCallbacks = 0;
     std::vector<GameObject*> _lostComponents;
+    // The lists are in creation order; nothing before the oldest of the components (objects)
+    // destroyed since the last sweep can be dead, so the sweep starts there.
+    std::uint64_t _oldestDeadComponent = UINT64_MAX;
+    std::uint64_t _oldestDeadObject = UINT64_MAX;
+    std::uint64_t _nextObjectOrder = 1;
 };
 
 template <class Fn>

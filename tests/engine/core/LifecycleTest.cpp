@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Recorder.h"
 #include "engine/base/Debug.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
 
@@ -289,3 +293,58 @@ TEST(CallbackFlagsTest, TypesDeclareWhatTheyOverride) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> LivingNames() {
+    std::vector<std::string> names;
+    for (const auto& o : ObjectRegistry::Instance().objects()) names.push_back(o->name());
+    return names;
+}
+
+std::vector<std::string> ComponentOwners() {
+    std::vector<std::string> names;
+    for (const Component* c : ObjectRegistry::Instance().components())
+        names.push_back(c->gameObject().name());
+    return names;
+}
+
+}  // namespace
+
+// The end of a frame frees what died in it, old and young alike, and keeps the rest in
+// creation order (every callback list follows that order).
+TEST_F(LifecycleTest, TheEndOfAFrameFreesTheDeadOfEveryAgeAndKeepsTheOrder) {
+    std::vector<Recorder*> r;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) r.push_back(MakeRecorder(name));
+    runtime.Frame();
+    const std::vector<std::string> before = LivingNames();
+    auto without = [](std::vector<std::string> names, std::initializer_list<const char*> gone) {
+        for (const char* g : gone) std::erase(names, g);
+        return names;
+    };
+
+    Destroy(&r[4]->gameObject());  // young
+    runtime.Frame();
+    EXPECT_EQ(LivingNames(), without(before, {"e"}));
+
+    // An old and a younger object, and a young one's component, the same frame.
+    Destroy(&r[3]->gameObject());
+    Destroy(&r[1]->gameObject());
+    Destroy(r[5]);
+    runtime.Frame();
+    EXPECT_EQ(LivingNames(), without(before, {"b", "d", "e"}));
+    const auto afterTwo = ComponentOwners();
+    EXPECT_EQ(std::count(afterTwo.begin(), afterTwo.end(), "f"), 1);  // its transform only
+    EXPECT_EQ(std::count(afterTwo.begin(), afterTwo.end(), "b"), 0);
+
+    auto* g = MakeRecorder("g");
+    Destroy(&r[0]->gameObject());  // the oldest, once more are younger
+    runtime.Frame();
+    std::vector<std::string> expected = without(before, {"a", "b", "d", "e"});
+    expected.push_back("g");
+    EXPECT_EQ(LivingNames(), expected);
+    const auto owners = ComponentOwners();
+    for (const char* gone : {"a", "b", "d", "e"})
+        EXPECT_EQ(std::count(owners.begin(), owners.end(), gone), 0) << gone;
+    EXPECT_TRUE(g->IsAlive());
+}
