@@ -31,17 +31,26 @@ out vec4 fragColor;
 const float kReduceMin = 1.0 / 128.0;
 const float kReduceMul = 1.0 / 8.0;
 const float kSpanMax = 8.0;
+const float kEdgeMin = 1.0 / 32.0;
+const float kEdgeRelative = 1.0 / 8.0;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 nw = texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
-    vec3 ne = texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb;
-    vec3 sw = texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
-    vec3 se = texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb;
-    vec3 m = texture(uFrame, vUv).rgb;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uFrame, 0) - 1;
+    vec3 nw = texelFetch(uFrame, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb;
+    vec3 ne = texelFetch(uFrame, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb;
+    vec3 sw = texelFetch(uFrame, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb;
+    vec3 se = texelFetch(uFrame, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb;
+    vec3 m = texelFetch(uFrame, p, 0).rgb;
     float lumaNW = Luma(nw), lumaNE = Luma(ne), lumaSW = Luma(sw), lumaSE = Luma(se);
     float lumaM = Luma(m);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    // Flat areas, most of the frame, keep their colour: no edge to soften.
+    if (lumaMax - lumaMin < max(kEdgeMin, lumaMax * kEdgeRelative)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
     vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
     float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * 0.25 * kReduceMul, kReduceMin);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -107,6 +108,12 @@ public:
     SoundScope& operator=(const SoundScope&) = delete;
 };
 
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -142,6 +149,9 @@ int Run(const DesktopOptions& options) {
     window.width = options.width;
     window.height = options.height;
     window.vsync = !offline;
+    // The anti-aliasing pass already smooths the scene's edges; a multisampled window would only
+    // make the software rasteriser shade every full-screen pass four times over.
+    window.multisample = options.noFxaa;
     std::string error;
     if (!platform.Open(window, error)) {
         std::cerr << "tilekeep: " << error << '\n';
@@ -336,6 +346,7 @@ int Run(const DesktopOptions& options) {
     if (options.benchFrames > 0) {
         using Clock = std::chrono::steady_clock;
         Clock::duration update{}, drawing{};
+        const double cpuStart = ProcessCpuMilliseconds();
         for (int i = 0; i < options.benchFrames; ++i) {
             const auto t0 = Clock::now();
             runtime.Frame();
@@ -347,9 +358,12 @@ int Run(const DesktopOptions& options) {
             update += t1 - t0;
             drawing += t2 - t1;
         }
-        std::cout << fmt::format("frame update_ms={:.3f} draw_ms={:.3f}\n",
+        // Every thread of the process, the rasteriser's too, swaps included.
+        const double cpu = ProcessCpuMilliseconds() - cpuStart;
+        std::cout << fmt::format("frame update_ms={:.3f} draw_ms={:.3f} cpu_ms={:.3f}\n",
                                  Milliseconds(update) / options.benchFrames,
-                                 Milliseconds(drawing) / options.benchFrames);
+                                 Milliseconds(drawing) / options.benchFrames,
+                                 cpu / options.benchFrames);
         return 0;
     }
 
