@@ -59,6 +59,7 @@ struct Kit {
     std::shared_ptr<const AnimatorController> hammerController;
     std::shared_ptr<const AnimatorController> treeController;
     std::shared_ptr<const AnimatorController> unitController;
+    std::shared_ptr<const Animation_Profiles::TileAnimatorProfile> tileAnimatorProfile;
 };
 
 // An idle loop and one clip per trigger that returns to it; `lasting` clips stay.
@@ -180,6 +181,7 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
     GameObject* root = GameObject::Create("Tile", parent);
     auto* setter = root->AddComponent<Gameplay::Tiles::TileComponentsSetter>();
     auto* animator = root->AddComponent<Gameplay::Tiles::TileAnimator>();
+    animator->profile = kit.tileAnimatorProfile;
     auto* tile = root->AddComponent<Gameplay::Tiles::Tile>();
     tile->componentsSetter = setter;
     tile->tileAnimator = animator;
@@ -457,6 +459,7 @@ GameTemplates::GameTemplates(const TemplateSettings& settings)
     kit->hammerController = MakeController("Hammer", {{"Hammer", settings.hammerClip}});
     kit->treeController = MakeController("Tree", {{"Collision", settings.collisionClip}});
     kit->unitController = MakeController("Unit", {{"Win", settings.winClip}}, {"Win"});
+    kit->tileAnimatorProfile = Animation_Profiles::TileAnimatorProfile::Load();
     std::shared_ptr<const Kit> k = kit;
 
     tile = {"Tile", [k](Transform* p) { return BuildTile(*k, p); }};

@@ -1,0 +1,77 @@
+#include "game/Gameplay/Tiles/TileAnimatorProfile.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "engine/base/Debug.h"
+#include "engine/platform/Resources.h"
+#include "game/Content/JsonReader.h"
+
+namespace Animation_Profiles {
+
+namespace {
+
+using J = Content::JsonReader;
+// Longer than any conquest effect a person would wait for.
+constexpr float kMaxSeconds = 10.0f;
+
+void ReadSeconds(const nlohmann::json& root, std::string_view key, float& field) {
+    if (const auto* value = J::Find(root, key))
+        field = J::NumberIn(*value, J::Join("", key), 0.0f, kMaxSeconds);
+}
+
+}  // namespace
+
+TileAnimatorProfile TileAnimatorProfile::FromJson(const nlohmann::json& json,
+                                                  std::string_view fileName) {
+    TileAnimatorProfile profile;
+    try {
+        J::Object(json, "");
+        J::RefuseUnknownKeys(json, "",
+                             {"duration", "animateEmission", "emissionColor", "targetScale",
+                              "flipAngle", "moveY", "rotationDuration", "rotationEase"});
+        ReadSeconds(json, "duration", profile.duration);
+        if (const auto* value = J::Find(json, "animateEmission")) {
+            if (!value->is_boolean()) J::Fail("/animateEmission", "must be true or false");
+            profile.animateEmission = value->get<bool>();
+        }
+        if (const auto* value = J::Find(json, "emissionColor"))
+            profile.emissionColor = J::Color(*value, "/emissionColor");
+        if (const auto* value = J::Find(json, "targetScale"))
+            profile.targetScale = J::PositiveNumber(*value, "/targetScale", 10.0f);
+        if (const auto* value = J::Find(json, "flipAngle"))
+            profile.flipAngle = J::NumberIn(*value, "/flipAngle", -360.0f, 360.0f);
+        if (const auto* value = J::Find(json, "moveY"))
+            profile.moveY = J::NumberIn(*value, "/moveY", -10.0f, 10.0f);
+        ReadSeconds(json, "rotationDuration", profile.rotationDuration);
+        if (const auto* value = J::Find(json, "rotationEase")) {
+            const std::string name = J::String(*value, "/rotationEase");
+            const auto ease = Engine::EaseFromName(name);
+            if (!ease) J::Fail("/rotationEase", fmt::format("unknown ease \"{}\"", name));
+            profile.rotationEase = *ease;
+        }
+    } catch (const J::Error& error) {
+        throw std::runtime_error(J::Format(fileName, error));
+    }
+    return profile;
+}
+
+std::shared_ptr<const TileAnimatorProfile> TileAnimatorProfile::Load(std::string_view name) {
+    const std::string fileName = std::string(name) + ".json";
+    auto parsed = Engine::Resources::LoadJson(name);
+    if (!parsed) {
+        Engine::Debug::LogError(fmt::format("{}: could not be loaded", fileName));
+        return nullptr;
+    }
+    try {
+        return std::make_shared<const TileAnimatorProfile>(FromJson(*parsed, fileName));
+    } catch (const std::runtime_error& error) {
+        Engine::Debug::LogError(error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace Animation_Profiles
