@@ -53,6 +53,32 @@ void main() {
 }
 )";
 
+// Soft shadows: the vertex tint is the cover, squared in the fragment for a softer falloff.
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColorTint;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vShadow;
+void main() {
+    vShadow = vec4(aColorTint.rgb, aColorTint.a * aColor.a);
+    gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+in vec4 vShadow;
+out vec4 fragColor;
+void main() {
+    float cover = vShadow.a;
+    fragColor = vec4(vShadow.rgb, 0.55 * cover * cover);
+}
+)";
+
 constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -98,6 +124,7 @@ void GlRenderer::Release() {
     if (!_ready) return;
     glDeleteProgram(_meshProgram);
     glDeleteProgram(_particleProgram);
+    glDeleteProgram(_shadowProgram);
     const GLuint buffers[] = {_meshVbo, _instanceVbo, _particleVbo};
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {_meshVao, _particleVao};
@@ -115,6 +142,13 @@ bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error)
         glDeleteProgram(_meshProgram);
         return false;
     }
+    _shadowProgram = LinkProgram(prelude, kShadowVertex, kShadowFragment, "shadow", error);
+    if (!_shadowProgram) {
+        glDeleteProgram(_meshProgram);
+        glDeleteProgram(_particleProgram);
+        return false;
+    }
+    _shadowViewProjection = glGetUniformLocation(_shadowProgram, "uViewProjection");
     _meshViewProjection = glGetUniformLocation(_meshProgram, "uViewProjection");
     _meshLight = glGetUniformLocation(_meshProgram, "uLight");
     _meshViewDirection = glGetUniformLocation(_meshProgram, "uViewDirection");
@@ -124,8 +158,8 @@ bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error)
     std::vector<Vertex> all;
     _ranges.clear();
     for (const MeshLibrary::Model& model : library.models()) {
-        _ranges.push_back(
-            {static_cast<int>(all.size()), static_cast<int>(model.mesh.vertices.size())});
+        _ranges.push_back({static_cast<int>(all.size()),
+                           static_cast<int>(model.mesh.vertices.size()), model.shadow});
         all.insert(all.end(), model.mesh.vertices.begin(), model.mesh.vertices.end());
     }
 
@@ -208,29 +242,41 @@ void GlRenderer::DrawScene(const DrawList& list, int width, int height) {
 
     glBindVertexArray(_meshVao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    // Orphan last frame's storage, then fill it batch by batch.
+    // Orphan last frame's storage, then fill it batch by batch: the solid models first, then the
+    // shadows over them, blended, reading depth but not writing it.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instanceCount * sizeof(Instance)),
                  nullptr, GL_STREAM_DRAW);
     std::size_t offset = 0;
     const std::size_t models = std::min(list.batches.size(), _ranges.size());
-    for (std::size_t id = 0; id < models; ++id) {
-        const auto& batch = list.batches[id];
-        if (batch.empty() || _ranges[id].count == 0) continue;
-        const std::size_t bytes = batch.size() * sizeof(Instance);
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                        static_cast<GLsizeiptr>(bytes), batch.data());
-        for (GLuint column = 0; column < 4; ++column)
-            glVertexAttribPointer(
-                2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                Offset(offset + offsetof(Instance, model) + column * 4 * sizeof(float)));
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              Offset(offset + offsetof(Instance, color)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              Offset(offset + offsetof(Instance, emission)));
-        glDrawArraysInstanced(GL_TRIANGLES, _ranges[id].first, _ranges[id].count,
-                              static_cast<GLsizei>(batch.size()));
-        offset += bytes;
+    for (const bool shadows : {false, true}) {
+        if (shadows) {
+            glUseProgram(_shadowProgram);
+            glUniformMatrix4fv(_shadowViewProjection, 1, GL_FALSE, viewProjection);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+        }
+        for (std::size_t id = 0; id < models; ++id) {
+            const auto& batch = list.batches[id];
+            if (batch.empty() || _ranges[id].count == 0 || _ranges[id].shadow != shadows) continue;
+            const std::size_t bytes = batch.size() * sizeof(Instance);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                            static_cast<GLsizeiptr>(bytes), batch.data());
+            for (GLuint column = 0; column < 4; ++column)
+                glVertexAttribPointer(
+                    2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                    Offset(offset + offsetof(Instance, model) + column * 4 * sizeof(float)));
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  Offset(offset + offsetof(Instance, color)));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  Offset(offset + offsetof(Instance, emission)));
+            glDrawArraysInstanced(GL_TRIANGLES, _ranges[id].first, _ranges[id].count,
+                                  static_cast<GLsizei>(batch.size()));
+            offset += bytes;
+        }
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 
     if (!list.particles.empty()) {
         glUseProgram(_particleProgram);

@@ -45,6 +45,7 @@ private:
     struct Range {
         int first = 0;
         int count = 0;
+        bool shadow = false;
     };
 
     void Release();
@@ -55,6 +56,7 @@ private:
     std::vector<Range> _ranges;
     unsigned _meshProgram = 0;
     unsigned _particleProgram = 0;
+    unsigned _shadowProgram = 0;
     unsigned _meshVao = 0;
     unsigned _meshVbo = 0;
     unsigned _instanceVbo = 0;
@@ -64,6 +66,7 @@ private:
     int _meshLight = -1;
     int _meshViewDirection = -1;
     int _particleViewProjection = -1;
+    int _shadowViewProjection = -1;
     bool _ready = false;
     bool _antialiasing = true;
 };

@@ -185,6 +185,25 @@ void MeshBuilder::GableRoof(const Vector3& base, const Vector3& size, float heig
 
 void MeshBuilder::Extrude(std::span<const Vector3> outline, std::span<const Vector3> top, float y0,
                           float y1, float chamfer, const Paint& paint) {
+    // The one-paint solid stands on something: no bottom face.
+    ExtrudeSolid(outline, top, y0, y1, chamfer, ExtrudePaints{paint, paint, paint, paint}, false);
+}
+
+void MeshBuilder::Blend(const Vector3& a, const Paint& pa, const Vector3& b, const Paint& pb,
+                        const Vector3& c, const Paint& pc) {
+    Emit(a, pa);
+    Emit(b, pb);
+    Emit(c, pc);
+}
+
+void MeshBuilder::Extrude(std::span<const Vector3> outline, std::span<const Vector3> top, float y0,
+                          float y1, float chamfer, const ExtrudePaints& paints) {
+    ExtrudeSolid(outline, top, y0, y1, chamfer, paints, true);
+}
+
+void MeshBuilder::ExtrudeSolid(std::span<const Vector3> outline, std::span<const Vector3> top,
+                               float y0, float y1, float chamfer, const ExtrudePaints& paints,
+                               bool bottom) {
     const std::size_t n = outline.size();
     if (n < 3 || top.size() != n) return;
     Vector3 inside = Centroid(outline);
@@ -197,15 +216,20 @@ void MeshBuilder::Extrude(std::span<const Vector3> outline, std::span<const Vect
         const std::size_t j = (i + 1) % n;
         const std::array<Vector3, 4> side{at(outline[i], y0), at(outline[j], y0),
                                           at(outline[j], shoulder), at(outline[i], shoulder)};
-        Face(side, inside, paint);
+        Face(side, inside, paints.side);
         if (chamfer > 0.0f) {
             const std::array<Vector3, 4> band{at(outline[i], shoulder), at(outline[j], shoulder),
                                               at(top[j], y1), at(top[i], y1)};
-            Face(band, inside, paint);
+            Face(band, inside, paints.band);
         }
         cap.push_back(at(chamfer > 0.0f ? top[i] : outline[i], y1));
     }
-    Face(cap, inside, paint);
+    Face(cap, inside, paints.top);
+    if (!bottom) return;
+    std::vector<Vector3> base;
+    base.reserve(n);
+    for (const Vector3& p : outline) base.push_back(at(p, y0));
+    Face(base, inside, paints.bottom);
 }
 
 MeshData MeshBuilder::Finish() {

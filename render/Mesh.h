@@ -69,10 +69,25 @@ public:
     void Extrude(std::span<const Engine::Vector3> outline, std::span<const Engine::Vector3> top,
                  float y0, float y1, float chamfer, const Paint& paint);
 
+    // The same solid with a paint per part: straight sides, the chamfer band, the top face, and
+    // a bottom face (a solid that turns over shows its underside).
+    struct ExtrudePaints {
+        Paint side, band, top, bottom;
+    };
+    void Extrude(std::span<const Engine::Vector3> outline, std::span<const Engine::Vector3> top,
+                 float y0, float y1, float chamfer, const ExtrudePaints& paints);
+    // A triangle whose corners carry paints of their own; winding as given (soft shadows, which
+    // are drawn from both sides).
+    void Blend(const Engine::Vector3& a, const Paint& pa, const Engine::Vector3& b, const Paint& pb,
+               const Engine::Vector3& c, const Paint& pc);
+
     MeshData Finish();
 
 private:
     void Emit(const Engine::Vector3& p, const Paint& paint);
+    void ExtrudeSolid(std::span<const Engine::Vector3> outline,
+                      std::span<const Engine::Vector3> top, float y0, float y1, float chamfer,
+                      const ExtrudePaints& paints, bool bottom);
 
     std::vector<Vertex> _vertices;
 };

@@ -58,12 +58,89 @@ std::vector<Vector3> TileOutline(const std::array<float, 4>& radii, float inset)
     return out;
 }
 
+// A platform stops short of the tile's edge, so that neighbours show a seam between them; its
+// sides and its darker chamfer give the tile a visible thickness, its underside shows in a flip.
 MeshData Platform(const std::array<float, 4>& radii) {
-    constexpr float kChamfer = 0.045f;
+    constexpr float kSeam = 0.014f;
+    constexpr float kChamfer = 0.05f;
     MeshBuilder b;
-    const auto outline = TileOutline(radii, 0.0f);
-    const auto top = TileOutline(radii, kChamfer);
-    b.Extrude(outline, top, -0.25f, 0.0f, kChamfer, kOwner);
+    const auto outline = TileOutline(radii, kSeam);
+    const auto top = TileOutline(radii, kSeam + kChamfer);
+    b.Extrude(
+        outline, top, -0.25f, 0.0f, kChamfer,
+        {MeshBuilder::Owner(0.7f), MeshBuilder::Owner(0.86f), kOwner, MeshBuilder::Owner(0.55f)});
+    return b.Finish();
+}
+
+// A soft shadow: each corner's tint is how much it darkens, the colour is the shadow's.
+const Color kShadowColor{0.16f, 0.2f, 0.22f};
+Paint ShadowCover(float cover) {
+    return {kShadowColor, cover};
+}
+
+// A disc of radius 0.5 in x, z, dark at the centre and clear at the rim.
+MeshData ShadowDisc() {
+    constexpr int kSegments = 20;
+    MeshBuilder b;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2.0f * Engine::Mathf::PI * static_cast<float>(i) / kSegments;
+        const float a1 = 2.0f * Engine::Mathf::PI * static_cast<float>(i + 1) / kSegments;
+        b.Blend(Vector3::zero, ShadowCover(1.0f),
+                Vector3(0.5f * std::cos(a0), 0.0f, 0.5f * std::sin(a0)), ShadowCover(0.0f),
+                Vector3(0.5f * std::cos(a1), 0.0f, 0.5f * std::sin(a1)), ShadowCover(0.0f));
+    }
+    return b.Finish();
+}
+
+// A strip on the ground along the board's edge at -z, fading out towards +z.
+MeshData ShadowStrip() {
+    MeshBuilder b;
+    const Vector3 a(-0.5f, 0.0f, -0.5f), c(0.5f, 0.0f, -0.5f), d(0.5f, 0.0f, 0.5f),
+        e(-0.5f, 0.0f, 0.5f);
+    b.Blend(a, ShadowCover(1.0f), c, ShadowCover(1.0f), d, ShadowCover(0.0f));
+    b.Blend(a, ShadowCover(1.0f), d, ShadowCover(0.0f), e, ShadowCover(0.0f));
+    return b.Finish();
+}
+
+// Grass tufts: three thin blades leaning apart.
+void Tuft(MeshBuilder& b, const Vector3& at, float height, const Paint& paint) {
+    for (int i = 0; i < 3; ++i) {
+        const float a = (30.0f + 120.0f * static_cast<float>(i)) * Engine::Mathf::Deg2Rad;
+        const Vector3 lean(0.03f * std::cos(a), 0.0f, 0.03f * std::sin(a));
+        b.Frustum(at + lean, 0.028f, 0.0f, height * (0.8f + 0.15f * static_cast<float>(i)),
+                  3, paint, 40.0f * static_cast<float>(i));
+    }
+}
+
+void Pebble(MeshBuilder& b, const Vector3& at, float size) {
+    b.Ball(at, {size, 0.55f * size, 0.8f * size}, 1, kStoneDark);
+}
+
+// The stages' decorations; the open side is +z, the platform's top is y = 0.
+MeshData StageEdge() {
+    MeshBuilder b;
+    Tuft(b, {-0.3f, 0.0f, 0.33f}, 0.12f, kLeaves);
+    Tuft(b, {0.24f, 0.0f, 0.35f}, 0.1f, kLeavesLight);
+    Pebble(b, {-0.08f, 0.0f, 0.37f}, 0.06f);
+    return b.Finish();
+}
+
+// The rounded corner is forward-left (-x, +z).
+MeshData StageCorner() {
+    MeshBuilder b;
+    b.Ball({-0.19f, 0.06f, 0.19f}, {0.12f, 0.1f, 0.12f}, 1, kLeaves);
+    b.Ball({-0.05f, 0.045f, 0.28f}, {0.08f, 0.07f, 0.08f}, 1, kLeavesLight);
+    Pebble(b, {-0.3f, 0.0f, 0.02f}, 0.05f);
+    Tuft(b, {0.18f, 0.0f, 0.34f}, 0.1f, kLeavesLight);
+    return b.Finish();
+}
+
+// The rounded corners are the forward ones: the tile sticks out towards +z.
+MeshData StagePeninsula() {
+    MeshBuilder b;
+    Pebble(b, {0.14f, 0.0f, 0.28f}, 0.065f);
+    Pebble(b, {0.25f, 0.0f, 0.17f}, 0.04f);
+    Tuft(b, {-0.22f, 0.0f, 0.28f}, 0.12f, kLeaves);
     return b.Finish();
 }
 
@@ -283,16 +360,18 @@ MeshData SmallCube() {
 
 const std::vector<std::string>& MeshLibrary::Names() {
     static const std::vector<std::string> names = {
-        "TilePlatform", "TileCorner1", "TileCorner2", "Border",   "Castle1", "Castle2", "Castle3",
-        "Farm",         "Tower",       "SpyShelter",  "Tree",     "Farmer",  "Spy",     "Warrior",
-        "Wood",         "Ground",      "Outline",     "RedCross", "Cube",    "Sphere",  "Plane"};
+        "TilePlatform",   "TileCorner1", "TileCorner2", "Border",   "StageEdge", "StageCorner",
+        "StagePeninsula", "Shadow",      "Castle1",     "Castle2",  "Castle3",   "Farm",
+        "Tower",          "SpyShelter",  "Tree",        "Farmer",   "Spy",       "Warrior",
+        "Wood",           "Ground",      "Outline",     "RedCross", "Cube",      "Sphere",
+        "Plane"};
     return names;
 }
 
-int MeshLibrary::Add(std::string name, MeshData mesh, bool fitToBounds) {
+int MeshLibrary::Add(std::string name, MeshData mesh, bool fitToBounds, bool shadow) {
     const int id = size();
     _byName.emplace(name, id);
-    _models.push_back({std::move(name), std::move(mesh), fitToBounds});
+    _models.push_back({std::move(name), std::move(mesh), fitToBounds, shadow});
     return id;
 }
 
@@ -302,7 +381,11 @@ MeshLibrary MeshLibrary::Build() {
     lib.Add("TilePlatform", Platform({0, 0, 0, 0}), false);
     lib.Add("TileCorner1", Platform({kRound, 0, 0, 0}), false);
     lib.Add("TileCorner2", Platform({kRound, kRound, 0, 0}), false);
-    lib.Add("Border", UnitBox(MeshBuilder::Owner(0.82f)), true);
+    lib.Add("Border", ShadowStrip(), true, true);
+    lib.Add("StageEdge", StageEdge(), false);
+    lib.Add("StageCorner", StageCorner(), false);
+    lib.Add("StagePeninsula", StagePeninsula(), false);
+    lib.Add("Shadow", ShadowDisc(), true, true);
     lib.Add("Castle1", Castle1(), false);
     lib.Add("Castle2", Castle2(), false);
     lib.Add("Castle3", Castle3(), false);
@@ -322,7 +405,7 @@ MeshLibrary MeshLibrary::Build() {
     lib.Add("Plane", Plane(), false);
     // Not reachable by name: "" names nothing.
     lib._fallback = static_cast<int>(lib._models.size());
-    lib._models.push_back({"", SmallCube(), false});
+    lib._models.push_back({"", SmallCube(), false, false});
     return lib;
 }
 

@@ -20,6 +20,9 @@ public:
         // The mesh is a unit box (-0.5..0.5) stretched to the renderer's localBounds: borders,
         // the ground and the placement marks take their size from the template.
         bool fitToBounds = false;
+        // Drawn after the solid models, blended and without writing depth: its vertices' tint is
+        // how much they darken what lies under them (soft blob shadows).
+        bool shadow = false;
     };
 
     static constexpr int kNone = -1;
@@ -40,7 +43,7 @@ public:
     static const std::vector<std::string>& Names();
 
 private:
-    int Add(std::string name, MeshData mesh, bool fitToBounds);
+    int Add(std::string name, MeshData mesh, bool fitToBounds, bool shadow = false);
 
     std::vector<Model> _models;
     std::unordered_map<std::string, int> _byName;

@@ -50,6 +50,10 @@ using Gameplay::Units::UnitType;
 // centres at 0, the platform's top (where contents stand) is at -0.25.
 constexpr float kPlatformTop = -0.25f;
 constexpr float kTapableY = -0.4f;
+// Where the scene's ground plane lies, below the platforms' undersides.
+constexpr float kGroundY = -0.6f;
+// Units are drawn larger than their spheres so that a person tells them apart on a phone.
+constexpr float kUnitModelScale = 1.45f;
 
 // What a template needs at build time; shared by the builders so templates outlive their owner.
 struct Kit {
@@ -149,6 +153,12 @@ Engine::Animator* AddAnimator(GameObject& go,
     return animator;
 }
 
+// A soft round shadow on the surface the object stands on, `diameter` across.
+void BlobShadow(Transform& parent, float diameter, const Vector3& at = Vector3::zero) {
+    GameObject* go = Child("Shadow", parent, at + Vector3(0.0f, 0.008f, 0.0f));
+    Mesh(*go, "Shadow", nullptr, Engine::Bounds(Vector3::zero, Vector3(diameter, 0.01f, diameter)));
+}
+
 // A solid box on its own object, centred on it (contact normals read the box from its
 // transform), naming the object it stands for.
 Engine::BoxCollider* StandInBox(const char* name, GameObject& standsFor, const Vector3& size,
@@ -206,42 +216,62 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
         &Child("Objects", root->transform(), Vector3(0.0f, kPlatformTop, 0.0f))->transform();
 
     const Engine::Bounds platformBounds(Vector3(0.0f, -0.125f, 0.0f), Vector3(1.0f, 0.25f, 1.0f));
-    auto platform = [&](const char* name, float yaw) {
+    auto platform = [&](const char* name, const char* mesh, float yaw) {
         GameObject* go = Child(name, root->transform(), Vector3(0.0f, kPlatformTop, 0.0f));
         go->transform().SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
-        return Mesh(*go, "TilePlatform", kit.materials.unowned, platformBounds);
+        return Mesh(*go, mesh, kit.materials.unowned, platformBounds);
     };
-    setter->mainPlaftformRenderer = platform("Platform", 0.0f);
-    setter->oneCornerTopLeftPlaftformRenderer = platform("Platform Corner Top Left", 0.0f);
-    setter->oneCornerTopRightPlaftformRenderer = platform("Platform Corner Top Right", 90.0f);
+    // The rounded models have their round corners forward (left first); a yaw of 90 turns
+    // forward to the right.
+    setter->mainPlaftformRenderer = platform("Platform", "TilePlatform", 0.0f);
+    setter->oneCornerTopLeftPlaftformRenderer =
+        platform("Platform Corner Top Left", "TileCorner1", 0.0f);
+    setter->oneCornerTopRightPlaftformRenderer =
+        platform("Platform Corner Top Right", "TileCorner1", 90.0f);
     setter->oneCornerBottomRightPlaftformRenderer =
-        platform("Platform Corner Bottom Right", 180.0f);
-    setter->oneCornerBottomLeftPlaftformRenderer = platform("Platform Corner Bottom Left", 270.0f);
-    setter->twoCornersTopPlaftformRenderer = platform("Platform Corners Top", 0.0f);
-    setter->twoCornersRightPlaftformRenderer = platform("Platform Corners Right", 90.0f);
-    setter->twoCornersBottomPlaftformRenderer = platform("Platform Corners Bottom", 180.0f);
-    setter->twoCornersLeftPlaftformRenderer = platform("Platform Corners Left", 270.0f);
+        platform("Platform Corner Bottom Right", "TileCorner1", 180.0f);
+    setter->oneCornerBottomLeftPlaftformRenderer =
+        platform("Platform Corner Bottom Left", "TileCorner1", 270.0f);
+    setter->twoCornersTopPlaftformRenderer = platform("Platform Corners Top", "TileCorner2", 0.0f);
+    setter->twoCornersRightPlaftformRenderer =
+        platform("Platform Corners Right", "TileCorner2", 90.0f);
+    setter->twoCornersBottomPlaftformRenderer =
+        platform("Platform Corners Bottom", "TileCorner2", 180.0f);
+    setter->twoCornersLeftPlaftformRenderer =
+        platform("Platform Corners Left", "TileCorner2", 270.0f);
 
-    const Vector3 stageAt(0.0f, kPlatformTop, 0.0f);
-    setter->mainPlaftformStage = Child("Stage", root->transform(), stageAt);
-    setter->oneCornerPlaftformStage = Child("Stage One Corner", root->transform(), stageAt);
-    setter->twoCornersPlaftformStage = Child("Stage Two Corners", root->transform(), stageAt);
-    setter->centerPlatformStage = Child("Stage Center", root->transform(), stageAt);
-
-    auto border = [&](const char* name, const Vector3& at, const Vector3& size) {
-        GameObject* go = Child(name, root->transform(), at);
-        Mesh(*go, "Border", kit.materials.unowned, Engine::Bounds(Vector3::zero, size));
+    // Each stage carries its decoration on the platform's top; the placement entries turn the
+    // stage so that the decoration's open side (+z) faces the missing neighbours.
+    auto stage = [&](const char* name, const char* decoration) {
+        GameObject* go = Child(name, root->transform());
+        if (decoration) {
+            Mesh(*Child("Decoration", go->transform(), Vector3(0.0f, kPlatformTop, 0.0f)),
+                 decoration, nullptr,
+                 Engine::Bounds(Vector3(0.0f, 0.04f, 0.0f), Vector3(0.9f, 0.08f, 0.9f)));
+        }
         return go;
     };
-    const float edge = 0.5f * s.tileBoxSize.x;
-    const float y = kPlatformTop - 0.1f;
-    setter->forwardBorder =
-        border("Border Forward", Vector3(0.0f, y, edge), Vector3(1.0f, 0.2f, 0.06f));
-    setter->backwardBorder =
-        border("Border Backward", Vector3(0.0f, y, -edge), Vector3(1.0f, 0.2f, 0.06f));
-    setter->rightBorder =
-        border("Border Right", Vector3(edge, y, 0.0f), Vector3(0.06f, 0.2f, 1.0f));
-    setter->leftBorder = border("Border Left", Vector3(-edge, y, 0.0f), Vector3(0.06f, 0.2f, 1.0f));
+    setter->mainPlaftformStage = stage("Stage", "StageEdge");
+    setter->oneCornerPlaftformStage = stage("Stage One Corner", "StageCorner");
+    setter->twoCornersPlaftformStage = stage("Stage Two Corners", "StagePeninsula");
+    setter->centerPlatformStage = stage("Stage Center", nullptr);
+
+    // Along an open side the board's soft shadow falls on the ground below, fading outwards.
+    constexpr float kShadowWidth = 0.32f;
+    auto border = [&](const char* name, float yaw) {
+        GameObject* go = Child(name, root->transform());
+        go->transform().SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
+        GameObject* strip =
+            Child("Shadow", go->transform(),
+                  Vector3(0.0f, kGroundY + 0.02f, 0.5f * s.tileBoxSize.z + 0.5f * kShadowWidth));
+        Mesh(*strip, "Border", nullptr,
+             Engine::Bounds(Vector3::zero, Vector3(s.tileBoxSize.x, 0.01f, kShadowWidth)));
+        return go;
+    };
+    setter->forwardBorder = border("Border Forward", 0.0f);
+    setter->rightBorder = border("Border Right", 90.0f);
+    setter->backwardBorder = border("Border Backward", 180.0f);
+    setter->leftBorder = border("Border Left", 270.0f);
 
     setter->unownedMaterial = kit.materials.unowned;
     setter->mainMaterial = kit.materials.main;
@@ -253,7 +283,10 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
     setter->twoMissedDirectionsDatas = Placements({{{D::Forward, D::Left}, 0.0f},
                                                    {{D::Forward, D::Right}, 90.0f},
                                                    {{D::Right, D::Backward}, 180.0f},
-                                                   {{D::Backward, D::Left}, 270.0f}});
+                                                   {{D::Backward, D::Left}, 270.0f},
+                                                   // A corridor: towards one of its open sides.
+                                                   {{D::Left, D::Right}, 90.0f},
+                                                   {{D::Forward, D::Backward}, 0.0f}});
     setter->threeMissedDirectionsData = Placements({{{D::Left, D::Forward, D::Right}, 0.0f},
                                                     {{D::Forward, D::Right, D::Backward}, 90.0f},
                                                     {{D::Backward, D::Left, D::Right}, 180.0f},
@@ -264,6 +297,7 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
 GameObject* BuildTree(const Kit& kit, Transform* parent) {
     GameObject* root = GameObject::Create("Tree", parent);
     root->SetLayer(Layers::Building);
+    BlobShadow(root->transform(), 0.62f, Vector3(0.04f, 0.0f, 0.04f));
     GameObject* model = Child("Model", root->transform());
     Mesh(*model, "Tree", nullptr,
          Engine::Bounds(Vector3(0.0f, 0.4f, 0.0f), Vector3(0.5f, 0.8f, 0.5f)));
@@ -291,10 +325,14 @@ GameObject* BuildUnit(const Kit& kit, UnitType type, const char* name, const cha
     sphere->SetRadius(s.sphereRadius);
 
     GameObject* model = Child("Model", root->transform(), Vector3(0.0f, -s.sphereRadius, 0.0f));
-    auto* renderer = Mesh(*model, mesh, nullptr,
+    // The model's size is the drawing's alone: the sphere above is what meets the board.
+    GameObject* figure = Child("Body", model->transform());
+    figure->transform().SetLocalScale(Vector3::one * kUnitModelScale);
+    auto* renderer = Mesh(*figure, mesh, nullptr,
                           Engine::Bounds(Vector3(0.0f, s.sphereRadius, 0.0f),
                                          Vector3(1.2f * s.sphereRadius, 2.0f * s.sphereRadius,
                                                  1.2f * s.sphereRadius)));
+    BlobShadow(model->transform(), 0.36f * kUnitModelScale);
     auto* animator = AddAnimator(*model, kit.unitController);
 
     if (type == UnitType::Farmer) {
@@ -355,6 +393,7 @@ GameObject* BuildBuilding(const Kit& kit, BuildingType type,
     const Engine::Bounds modelBounds(Vector3(0.0f, 0.35f, 0.0f),
                                      Vector3(b.colliderSize.x, 0.7f, b.colliderSize.z));
 
+    BlobShadow(root->transform(), type == BuildingType::Castle ? 0.95f : 0.8f);
     auto* building = root->AddComponent<Building>();
     building->type = type;
     building->numberOfLives = b.lives;

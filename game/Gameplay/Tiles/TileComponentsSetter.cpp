@@ -68,7 +68,9 @@ void TileComponentsSetter::UpdatePlatformComponents(Tile& tile) {
         case 2: {
             const bool f = Has(missed, Side::Forward), r = Has(missed, Side::Right);
             const bool b = Has(missed, Side::Backward), l = Has(missed, Side::Left);
-            // Two opposite sides missing: no rounded platform fits.
+            // Two opposite sides missing: no rounded platform fits, and a corridor tile is still
+            // played on, so it keeps the square one rather than vanish.
+            platform = mainPlaftformRenderer.Get();
             if (f && l) platform = oneCornerTopLeftPlaftformRenderer.Get();
             if (f && r) platform = oneCornerTopRightPlaftformRenderer.Get();
             if (r && b) platform = oneCornerBottomRightPlaftformRenderer.Get();

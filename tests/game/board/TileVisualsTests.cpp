@@ -88,7 +88,7 @@ TEST_F(TileVisualsTest, MissingSidesPickThePlatformAndStage) {
         {"one side", false, true, true, true, {"main", "main stage"}},
         {"forward and left", false, true, true, false, {"1 top left", "one corner stage"}},
         {"right and backward", true, false, false, true, {"1 bottom right", "one corner stage"}},
-        {"opposite sides", false, true, false, true, {"one corner stage"}},
+        {"opposite sides, a corridor", false, true, false, true, {"main", "one corner stage"}},
         {"only the backward neighbour", false, false, true, false, {"2 top", "two corners stage"}},
         {"only the left neighbour", false, false, false, true, {"2 right", "two corners stage"}},
         {"isolated", false, false, false, false, {"main", "two corners stage"}},

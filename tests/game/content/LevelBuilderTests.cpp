@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Resources.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Content/GameTemplates.h"
 #include "game/Content/Layers.h"
@@ -23,6 +24,7 @@
 #include "game/Gameplay/ResourceItem.h"
 #include "game/Gameplay/Tiles/Tile.h"
 #include "game/Gameplay/Tiles/TileCollider.h"
+#include "game/Gameplay/Tiles/TileComponentsSetter.h"
 #include "game/Gameplay/TilesContainer.h"
 #include "game/Gameplay/Units/Unit.h"
 #include "game/Utils/SceneObjectRef.h"
@@ -312,6 +314,93 @@ TEST(LevelTemplatesTest, ConfigLoadsLevelsByIndex) {
         EXPECT_FLOAT_EQ(data->CameraSize(), file.value().cameraSize);
     }
     Engine::ObjectRegistry::Instance().DestroyAll();
+}
+
+// The sides of a tile, as world directions on the board.
+std::vector<Vector3> MissingSides(const Tile& tile) {
+    std::vector<Vector3> sides;
+    if (!tile.ForwardTile()) sides.push_back(Vector3::forward);
+    if (!tile.RightTile()) sides.push_back(Vector3::right);
+    if (!tile.BackwardTile()) sides.push_back(Vector3::back);
+    if (!tile.LeftTile()) sides.push_back(Vector3::left);
+    return sides;
+}
+
+bool Contains(const std::vector<Vector3>& sides, const Vector3& direction) {
+    for (const Vector3& side : sides)
+        if (Vector3::Distance(side, direction) < 1e-3f) return true;
+    return false;
+}
+
+TEST_F(LevelBuilderTest, RoundedCornersDecorationsAndEdgeShadowsFaceTheOpenSides) {
+    int rounded = 0, decorated = 0;
+    for (Tile* tile : root->GetComponentsInChildren<Tile>()) {
+        SCOPED_TRACE(tile->gameObject().name() + " at " +
+                     std::to_string(tile->transform().position().x) + ", " +
+                     std::to_string(tile->transform().position().z));
+        const auto missing = MissingSides(*tile);
+        const auto& setter = *tile->componentsSetter;
+        const Engine::MeshRenderer* platform = setter.GetCurrentPlatformRenderer();
+        ASSERT_NE(platform, nullptr) << "every tile shows a platform";
+        // The rounded models round their forward-left corner, and the forward-right one too.
+        std::vector<Vector3> roundCorners;
+        if (platform->mesh == "TileCorner1" || platform->mesh == "TileCorner2")
+            roundCorners.push_back(Vector3(-1, 0, 1));
+        if (platform->mesh == "TileCorner2") roundCorners.push_back(Vector3(1, 0, 1));
+        for (const Vector3& corner : roundCorners) {
+            const Vector3 world = platform->transform().rotation() * corner;
+            EXPECT_TRUE(Contains(missing, Vector3(std::round(world.x), 0, 0)) &&
+                        Contains(missing, Vector3(0, 0, std::round(world.z))))
+                << platform->gameObject().name() << " rounds a corner between neighbours";
+            ++rounded;
+        }
+        for (const auto* stage : {&setter.mainPlaftformStage, &setter.oneCornerPlaftformStage,
+                                  &setter.twoCornersPlaftformStage}) {
+            if (!(*stage)->activeSelf() || missing.size() == 4) continue;
+            const Vector3 open = (*stage)->transform().rotation() * Vector3::forward;
+            EXPECT_TRUE(Contains(missing, Vector3(std::round(open.x), 0, std::round(open.z))))
+                << (*stage)->name() << " faces a neighbour";
+            ++decorated;
+        }
+        for (const auto* border : {&setter.forwardBorder, &setter.rightBorder,
+                                   &setter.backwardBorder, &setter.leftBorder}) {
+            if (!(*border)->activeSelf()) continue;
+            auto* shadow = (*border)->GetComponentInChildren<Engine::MeshRenderer>();
+            ASSERT_NE(shadow, nullptr);
+            Vector3 out = shadow->transform().position() - tile->transform().position();
+            out.y = 0.0f;
+            EXPECT_TRUE(Contains(missing, out.normalized())) << (*border)->name();
+            EXPECT_GT(out.magnitude(), 0.5f) << "on the ground beyond the edge";
+        }
+    }
+    EXPECT_GT(rounded, 0);
+    EXPECT_GT(decorated, 0);
+}
+
+TEST_F(LevelBuilderTest, UnitsAreDrawnLargerThanTheirSpheresAndEverythingStandsOnAShadow) {
+    const auto& settings = templates->Settings();
+    int units = 0;
+    for (Unit* unit : root->GetComponentsInChildren<Unit>()) {
+        ASSERT_EQ(unit->renderers.size(), 1u);
+        EXPECT_GT(unit->renderers[0]->transform().lossyScale().y, 1.3f);
+        EXPECT_FLOAT_EQ(unit->sphereCollider->radius(),
+                        settings.ForUnit(unit->unitType).sphereRadius)
+            << "the sphere that meets the board keeps its size";
+        EXPECT_EQ(unit->sphereCollider->transform().lossyScale(), Vector3::one);
+        ++units;
+    }
+    EXPECT_GT(units, 0);
+    auto hasShadow = [](const GameObject& object) {
+        for (auto* renderer : object.GetComponentsInChildren<Engine::MeshRenderer>())
+            if (renderer->mesh == "Shadow") return true;
+        return false;
+    };
+    for (Unit* unit : root->GetComponentsInChildren<Unit>())
+        EXPECT_TRUE(hasShadow(unit->gameObject()));
+    for (Building* building : root->GetComponentsInChildren<Building>())
+        EXPECT_TRUE(hasShadow(building->gameObject())) << building->gameObject().name();
+    for (auto* tree : root->GetComponentsInChildren<Gameplay::ResourceItem>())
+        EXPECT_TRUE(hasShadow(tree->gameObject()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/math/Vector3.h"
@@ -92,17 +93,40 @@ TEST_F(MeshLibraryTest, EveryNameTheTemplatesUseHasAModel) {
     EXPECT_GT(Library().model(Library().fallback()).mesh.triangleCount(), 0);
 }
 
-TEST_F(MeshLibraryTest, PlatformsFillTheTileWithTheirTopAtZero) {
+TEST_F(MeshLibraryTest, PlatformsFillTheTileBarASeamWithTheirTopAtZero) {
     for (const char* name : {"TilePlatform", "TileCorner1", "TileCorner2"}) {
         const auto& b = Mesh(name).bounds;
-        EXPECT_NEAR(b.min().x, -0.5f, 1e-4f) << name;
-        EXPECT_NEAR(b.max().x, 0.5f, 1e-4f) << name;
-        EXPECT_NEAR(b.min().z, -0.5f, 1e-4f) << name;
-        EXPECT_NEAR(b.max().z, 0.5f, 1e-4f) << name;
+        for (float extent : {-b.min().x, b.max().x, -b.min().z, b.max().z}) {
+            EXPECT_LT(extent, 0.495f) << name << ": neighbours keep a seam between them";
+            EXPECT_GT(extent, 0.475f) << name;
+        }
         EXPECT_NEAR(b.max().y, 0.0f, 1e-4f) << name;
         EXPECT_LT(b.min().y, -0.1f) << name;
         EXPECT_EQ(CountTinted(Mesh(name)), static_cast<int>(Mesh(name).vertices.size())) << name;
+        // Sides darker than the top, and an underside that a flip shows.
+        bool underside = false, darkerSide = false, fullTop = false;
+        for (const auto& v : Mesh(name).vertices) {
+            underside |= v.y < -0.249f && v.r < 0.6f;
+            darkerSide |= v.y < -0.01f && v.r > 0.6f && v.r < 0.8f;
+            fullTop |= v.y > -1e-4f && v.r > 0.999f;
+        }
+        EXPECT_TRUE(fullTop) << name << ": the top takes the owner's colour";
+        EXPECT_TRUE(underside) << name;
+        EXPECT_TRUE(darkerSide) << name;
     }
+}
+
+TEST_F(MeshLibraryTest, ShadowsAreSoftAndDrawnAfterTheSolids) {
+    for (const auto& model : Library().models())
+        EXPECT_EQ(model.shadow, model.name == "Shadow" || model.name == "Border") << model.name;
+    // The blob: dark at the centre, clear on the rim.
+    for (const auto& v : Mesh("Shadow").vertices) {
+        const float r = std::hypot(v.x, v.z);
+        EXPECT_NEAR(v.tint, r < 1e-4f ? 1.0f : 0.0f, 1e-4f);
+        EXPECT_NEAR(v.y, 0.0f, 1e-6f);
+    }
+    // The edge's strip: dark along the board (-z), clear away from it.
+    for (const auto& v : Mesh("Border").vertices) EXPECT_NEAR(v.tint, 0.5f - v.z, 1e-4f);
 }
 
 TEST_F(MeshLibraryTest, RoundedCornersAreTheForwardOnes) {
@@ -119,7 +143,7 @@ TEST_F(MeshLibraryTest, RoundedCornersAreTheForwardOnes) {
         for (int k = 0; k < 4; ++k) {
             bool reaches = false;
             for (const auto& v : Mesh(c.mesh).vertices)
-                reaches |= v.x * corners[k][0] > 0.49f && v.z * corners[k][1] > 0.49f;
+                reaches |= v.x * corners[k][0] > 0.47f && v.z * corners[k][1] > 0.47f;
             EXPECT_EQ(reaches, c.square[k]) << c.mesh << " corner " << k;
         }
     }
