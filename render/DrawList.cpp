@@ -83,6 +83,7 @@ void DrawListBuilder::Build(DrawList& list) {
                     meshRenderer->mesh, meshRenderer->gameObject().name());
             id = _library.fallback();
         }
+        if (_library.model(id).backdrop) continue;
         const Matrix4x4& world = meshRenderer->transform().localToWorldMatrix();
         Instance& instance = list.batches[static_cast<std::size_t>(id)].emplace_back();
         if (_library.model(id).fitToBounds)

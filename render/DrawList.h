@@ -54,7 +54,8 @@ struct DrawList {
 // engine's Renderer::All()) with the model its `mesh` names, through the main camera, every
 // live particle of the systems drawn in the world as a billboard facing the camera (size in
 // world units), and the interface's canvases. An unknown model name draws a small cube and is
-// logged once; an empty one draws nothing.
+// logged once; an empty one draws nothing, and neither does a backdrop model (the clear colour
+// shows it).
 class DrawListBuilder {
 public:
     explicit DrawListBuilder(const MeshLibrary& library) : _library(library) {}

@@ -107,8 +107,8 @@ void Tuft(MeshBuilder& b, const Vector3& at, float height, const Paint& paint) {
     for (int i = 0; i < 3; ++i) {
         const float a = (30.0f + 120.0f * static_cast<float>(i)) * Engine::Mathf::Deg2Rad;
         const Vector3 lean(0.03f * std::cos(a), 0.0f, 0.03f * std::sin(a));
-        b.Frustum(at + lean, 0.028f, 0.0f, height * (0.8f + 0.15f * static_cast<float>(i)),
-                  3, paint, 40.0f * static_cast<float>(i));
+        b.Frustum(at + lean, 0.028f, 0.0f, height * (0.8f + 0.15f * static_cast<float>(i)), 3,
+                  paint, 40.0f * static_cast<float>(i));
     }
 }
 
@@ -397,7 +397,7 @@ MeshLibrary MeshLibrary::Build() {
     lib.Add("Spy", Spy(), false);
     lib.Add("Warrior", Warrior(), false);
     lib.Add("Wood", Wood(), false);
-    lib.Add("Ground", GroundTop(), true);
+    lib._models[static_cast<std::size_t>(lib.Add("Ground", GroundTop(), true))].backdrop = true;
     lib.Add("Outline", Outline(), true);
     lib.Add("RedCross", RedCross(), true);
     lib.Add("Cube", UnitBox(kOwner), false);

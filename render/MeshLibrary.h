@@ -23,6 +23,9 @@ public:
         // Drawn after the solid models, blended and without writing depth: its vertices' tint is
         // how much they darken what lies under them (soft blob shadows).
         bool shadow = false;
+        // Seen only from above, where the light gives it the clear colour exactly: the renderer
+        // leaves it to the clear and saves shading the screen a second time (the ground).
+        bool backdrop = false;
     };
 
     static constexpr int kNone = -1;

@@ -79,7 +79,8 @@ TEST_F(DrawListTest, DrawsExactlyTheActiveEnabledMeshRenderers) {
     Make("Castle1");
     Make("Farm")->SetEnabled(false);
     Make("Tower")->gameObject().SetActive(false);
-    Make("");  // names nothing
+    Make("");        // names nothing
+    Make("Ground");  // the clear colour shows it
     GameObject* parent = GameObject::Create("Hidden Parent");
     Make("Spy")->transform().SetParent(&parent->transform(), false);
     parent->SetActive(false);
@@ -90,6 +91,8 @@ TEST_F(DrawListTest, DrawsExactlyTheActiveEnabledMeshRenderers) {
     EXPECT_EQ(Count(list, "Farm"), 0);
     EXPECT_EQ(Count(list, "Tower"), 0);
     EXPECT_EQ(Count(list, "Spy"), 0);
+    EXPECT_EQ(Count(list, "Ground"), 0);
+    EXPECT_EQ(list.clearColor, DrawListBuilder::kBackground);
     EXPECT_EQ(list.instanceCount, 2);
 
     // What the scene holds now, not what it held.
