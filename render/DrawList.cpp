@@ -51,6 +51,8 @@ const Engine::Camera* DrawingCamera() {
 
 void DrawList::Clear() {
     hasCamera = false;
+    sceneMin[0] = sceneMin[1] = 1.0f;
+    sceneMax[0] = sceneMax[1] = -1.0f;
     for (auto& batch : batches) batch.clear();
     particles.clear();
     instanceCount = 0;
@@ -86,10 +88,16 @@ void DrawListBuilder::Build(DrawList& list) {
         if (_library.model(id).backdrop) continue;
         const Matrix4x4& world = meshRenderer->transform().localToWorldMatrix();
         Instance& instance = list.batches[static_cast<std::size_t>(id)].emplace_back();
-        if (_library.model(id).fitToBounds)
-            Store(FitToBounds(world, meshRenderer->localBounds), instance.model);
-        else
-            Store(world, instance.model);
+        const MeshLibrary::Model& model = _library.model(id);
+        const Matrix4x4 toWorld =
+            model.fitToBounds ? FitToBounds(world, meshRenderer->localBounds) : world;
+        Store(toWorld, instance.model);
+        const Matrix4x4 toClip = list.viewProjection * toWorld;
+        const Vector3 lo = model.mesh.bounds.min(), hi = model.mesh.bounds.max();
+        for (int corner = 0; corner < 8; ++corner)
+            GrowSceneRect(
+                list, toClip * Engine::Vector4(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                               corner & 4 ? hi.z : lo.z, 1.0f));
         const auto& material = meshRenderer->material();
         Store(material ? material->color() : Color::white, instance.color);
         Store(material && material->HasProperty("_EmissionColor")
@@ -99,6 +107,21 @@ void DrawListBuilder::Build(DrawList& list) {
         ++list.instanceCount;
     }
     AddParticles(list, cameraTransform.right(), cameraTransform.up());
+}
+
+void DrawListBuilder::GrowSceneRect(DrawList& list, const Engine::Vector4& clip) {
+    // A point at or behind a perspective camera's plane projects nowhere sensible: the whole
+    // screen, to be safe.
+    if (clip.w <= 1e-6f) {
+        list.sceneMin[0] = list.sceneMin[1] = -1.0f;
+        list.sceneMax[0] = list.sceneMax[1] = 1.0f;
+        return;
+    }
+    const float x = clip.x / clip.w, y = clip.y / clip.w;
+    list.sceneMin[0] = std::min(list.sceneMin[0], x);
+    list.sceneMin[1] = std::min(list.sceneMin[1], y);
+    list.sceneMax[0] = std::max(list.sceneMax[0], x);
+    list.sceneMax[1] = std::max(list.sceneMax[1], y);
 }
 
 void DrawListBuilder::AddParticles(DrawList& list, const Vector3& right, const Vector3& up) {
@@ -116,6 +139,7 @@ void DrawListBuilder::AddParticles(DrawList& list, const Vector3& right, const V
             const Vector3 u = up * c - right * s;
             for (const auto& corner : kCorners) {
                 const Vector3 v = at + r * corner[0] + u * corner[1];
+                GrowSceneRect(list, list.viewProjection * Engine::Vector4(v.x, v.y, v.z, 1.0f));
                 list.particles.push_back({v.x, v.y, v.z, p.color.r, p.color.g, p.color.b, p.color.a,
                                           corner[0], corner[1]});
             }

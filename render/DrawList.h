@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 #include "engine/ui/UiDrawList.h"
 #include "render/MeshLibrary.h"
 
@@ -41,6 +42,11 @@ struct DrawList {
     std::vector<std::vector<Instance>> batches;
     std::vector<ParticleVertex> particles;  // triangle list
     int instanceCount = 0;
+    // Where on screen the scene can draw, in normalised device coordinates (x, y in [-1, 1]):
+    // every instance's model bounds and every particle, projected. Elsewhere the frame shows
+    // the clear colour. Empty (min > max) when nothing is drawn.
+    float sceneMin[2] = {1.0f, 1.0f};
+    float sceneMax[2] = {-1.0f, -1.0f};
     // The interface, drawn over the scene.
     Engine::UiDrawList ui;
 
@@ -68,6 +74,7 @@ public:
 
 private:
     void AddParticles(DrawList& list, const Engine::Vector3& right, const Engine::Vector3& up);
+    static void GrowSceneRect(DrawList& list, const Engine::Vector4& clip);
 
     const MeshLibrary& _library;
     std::unordered_set<std::string> _warned;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/base/Debug.h"
 #include "render/Gl.h"
 #include "render/GlRenderer.h"
@@ -126,10 +128,24 @@ void Fxaa::Begin(int width, int height) {
     if (_complete) glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
 }
 
-void Fxaa::End() {
+void Fxaa::End(int x0, int y0, int x1, int y1, const float clear[3]) {
     if (!_ready || !_complete) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
+    // The filter reaches a few pixels across an edge, so its rectangle is grown by that much.
+    constexpr int kReach = 8;
+    x0 = std::max(0, x0 - kReach);
+    y0 = std::max(0, y0 - kReach);
+    x1 = std::min(_width, x1 + kReach);
+    y1 = std::min(_height, y1 + kReach);
+    const bool whole = x0 == 0 && y0 == 0 && x1 == _width && y1 == _height;
+    if (!whole) {
+        glClearColor(clear[0], clear[1], clear[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (x1 <= x0 || y1 <= y0) return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(_program);
@@ -142,6 +158,7 @@ void Fxaa::End() {
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace Render

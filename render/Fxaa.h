@@ -17,8 +17,10 @@ public:
     bool Init(bool isES, std::string& error);
     // Binds the offscreen buffer (sized to the window) for the frame's drawing.
     void Begin(int width, int height);
-    // Filters it into the window's framebuffer.
-    void End();
+    // Filters it into the window's framebuffer. Only the pixels from (x0, y0) up to (x1, y1)
+    // (window pixels, bottom-left origin, ends excluded) can differ from `clear`: the filter runs
+    // there alone, the rest is cleared to it.
+    void End(int x0, int y0, int x1, int y1, const float clear[3]);
 
 private:
     void Release();

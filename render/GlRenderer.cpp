@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "render/Gl.h"
@@ -213,7 +214,21 @@ bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error)
 void GlRenderer::Draw(const DrawList& list, int width, int height) {
     if (_antialiasing) _fxaa.Begin(width, height);
     DrawScene(list, width, height);
-    if (_antialiasing) _fxaa.End();
+    if (_antialiasing) {
+        // Pixels that hold the scene, rounded outwards; nothing drawn when the list has no camera.
+        auto pixel = [](float ndc, int size, bool up) {
+            const float p = (0.5f * ndc + 0.5f) * static_cast<float>(size);
+            return static_cast<int>(up ? std::ceil(p) : std::floor(p));
+        };
+        const bool drawn = list.hasCamera && list.sceneMin[0] <= list.sceneMax[0];
+        const float clear[3] = {list.clearColor.r, list.clearColor.g, list.clearColor.b};
+        if (drawn)
+            _fxaa.End(pixel(list.sceneMin[0], width, false), pixel(list.sceneMin[1], height, false),
+                      pixel(list.sceneMax[0], width, true), pixel(list.sceneMax[1], height, true),
+                      clear);
+        else
+            _fxaa.End(0, 0, 0, 0, clear);
+    }
     _ui.Draw(list.ui, width, height);
 }
 

@@ -176,6 +176,42 @@ TEST_F(DrawListTest, StretchedModelsCoverTheirRendererBounds) {
     EXPECT_FLOAT_EQ(castle[13], 0.0f);
 }
 
+TEST_F(DrawListTest, TheSceneRectangleHoldsEveryDrawnModelAndParticle) {
+    Engine::Camera* camera = MakeCamera();
+    builder.Build(list);
+    EXPECT_GT(list.sceneMin[0], list.sceneMax[0]) << "nothing drawn: empty";
+
+    Make("Castle3", Vector3(2, 0, 0));
+    Make("Ground")->localBounds = Engine::Bounds(Vector3::zero, Vector3(100, 0.01f, 100));
+    builder.Build(list);
+    // Every vertex of the castle lies inside; the ground is left to the clear colour.
+    const Engine::Matrix4x4 vp = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    for (const auto& v : Library().model(Library().Find("Castle3")).mesh.vertices) {
+        const Vector3 ndc = vp.MultiplyPoint(Vector3(v.x + 2.0f, v.y, v.z));
+        EXPECT_GE(ndc.x, list.sceneMin[0] - 1e-5f);
+        EXPECT_LE(ndc.x, list.sceneMax[0] + 1e-5f);
+        EXPECT_GE(ndc.y, list.sceneMin[1] - 1e-5f);
+        EXPECT_LE(ndc.y, list.sceneMax[1] + 1e-5f);
+    }
+    EXPECT_GT(list.sceneMin[0], -0.5f) << "a castle does not fill the screen";
+    EXPECT_LT(list.sceneMax[0], 0.7f);
+
+    const float right = list.sceneMax[0];
+    GameObject* go = GameObject::Create("Puff");
+    go->transform().SetPosition(Vector3(-4, 0, 0));
+    auto* puff = go->AddComponent<Engine::ParticleSystem>();
+    puff->Stop();
+    puff->rateOverTime = 0.0f;
+    puff->startSpeed = 0.0f;
+    puff->Emit(3);
+    builder.Build(list);
+    ASSERT_FALSE(list.particles.empty());
+    for (const auto& p : list.particles)
+        EXPECT_GE(vp.MultiplyPoint(Vector3(p.x, p.y, p.z)).x, list.sceneMin[0] - 1e-5f);
+    EXPECT_LT(list.sceneMin[0], -0.5f) << "the particles far left widen it";
+    EXPECT_FLOAT_EQ(list.sceneMax[0], right);
+}
+
 TEST_F(DrawListTest, LiveParticlesBecomeCameraFacingQuadsInTheWorld) {
     Engine::Camera* camera = MakeCamera();
     GameObject* go = GameObject::Create("Effect");
