@@ -108,9 +108,9 @@ public:
     SoundScope& operator=(const SoundScope&) = delete;
 };
 
-double ProcessCpuMilliseconds() {
+double CpuMilliseconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
@@ -346,24 +346,27 @@ int Run(const DesktopOptions& options) {
     if (options.benchFrames > 0) {
         using Clock = std::chrono::steady_clock;
         Clock::duration update{}, drawing{};
-        const double cpuStart = ProcessCpuMilliseconds();
+        const double cpuStart = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        double threadCpu = 0.0;
         for (int i = 0; i < options.benchFrames; ++i) {
+            const double c0 = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
             const auto t0 = Clock::now();
             runtime.Frame();
             openPopover();
             const auto t1 = Clock::now();
             draw();
             const auto t2 = Clock::now();
+            threadCpu += CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - c0;
             platform.Swap();
             update += t1 - t0;
             drawing += t2 - t1;
         }
         // Every thread of the process, the rasteriser's too, swaps included.
-        const double cpu = ProcessCpuMilliseconds() - cpuStart;
-        std::cout << fmt::format("frame update_ms={:.3f} draw_ms={:.3f} cpu_ms={:.3f}\n",
-                                 Milliseconds(update) / options.benchFrames,
-                                 Milliseconds(drawing) / options.benchFrames,
-                                 cpu / options.benchFrames);
+        const double cpu = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        std::cout << fmt::format(
+            "frame update_ms={:.3f} draw_ms={:.3f} thread_cpu_ms={:.3f} cpu_ms={:.3f}\n",
+            Milliseconds(update) / options.benchFrames, Milliseconds(drawing) / options.benchFrames,
+            threadCpu / options.benchFrames, cpu / options.benchFrames);
         return 0;
     }
 
