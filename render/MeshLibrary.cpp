@@ -34,7 +34,8 @@ const Paint kRoof = MeshBuilder::Owner(0.72f);
 
 // The outline of a tile with some corners rounded, clockwise seen from above, starting at the
 // forward-left corner. Corners: 0 forward-left (-x, +z), 1 forward-right, 2 back-right,
-// 3 back-left. Every corner gives the same number of points, so rings of one tile match.
+// 3 back-left. A square corner is one point, a rounded one an arc; both rings of one platform
+// round the same corners, so their points pair up.
 std::vector<Vector3> TileOutline(const std::array<float, 4>& radii, float inset) {
     constexpr int kArcSegments = 5;
     constexpr float kHalf = 0.5f;
@@ -44,11 +45,11 @@ std::vector<Vector3> TileOutline(const std::array<float, 4>& radii, float inset)
         const float sx = kSigns[c][0], sz = kSigns[c][1];
         const float r = radii[c];
         const float start = 180.0f - 90.0f * static_cast<float>(c);
+        if (r <= 0.0f) {
+            out.emplace_back(sx * (kHalf - inset), 0.0f, sz * (kHalf - inset));
+            continue;
+        }
         for (int i = 0; i <= kArcSegments; ++i) {
-            if (r <= 0.0f) {
-                out.emplace_back(sx * (kHalf - inset), 0.0f, sz * (kHalf - inset));
-                continue;
-            }
             const float a =
                 (start - 90.0f * static_cast<float>(i) / kArcSegments) * Engine::Mathf::Deg2Rad;
             const float cx = sx * (kHalf - r), cz = sz * (kHalf - r);
