@@ -10,6 +10,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/MeshRenderer.h"
@@ -179,9 +180,11 @@ std::vector<TileComponentsData> Placements(
         TileComponentsData data;
         data.missedDirections = sides;
         data.stageLocalRotation = Vector3(0.0f, yaw, 0.0f);
+        data.stageLocalPosition = Vector3(0.0f, kPlatformTop, 0.0f);
         out.push_back(data);
     }
-    out.push_back({});  // anything else: unturned
+    // Anything else: unturned.
+    out.push_back({{}, Vector3::zero, Vector3::zero, Vector3(0.0f, kPlatformTop, 0.0f)});
     return out;
 }
 
@@ -240,15 +243,13 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
     setter->twoCornersLeftPlaftformRenderer =
         platform("Platform Corners Left", "TileCorner2", 270.0f);
 
-    // Each stage carries its decoration on the platform's top; the placement entries turn the
-    // stage so that the decoration's open side (+z) faces the missing neighbours.
+    // Each stage is its decoration, on the platform's top where the placement entries put it,
+    // turned so that the decoration's open side (+z) faces the missing neighbours.
     auto stage = [&](const char* name, const char* decoration) {
-        GameObject* go = Child(name, root->transform());
-        if (decoration) {
-            Mesh(*Child("Decoration", go->transform(), Vector3(0.0f, kPlatformTop, 0.0f)),
-                 decoration, nullptr,
+        GameObject* go = Child(name, root->transform(), Vector3(0.0f, kPlatformTop, 0.0f));
+        if (decoration)
+            Mesh(*go, decoration, nullptr,
                  Engine::Bounds(Vector3(0.0f, 0.04f, 0.0f), Vector3(0.9f, 0.08f, 0.9f)));
-        }
         return go;
     };
     setter->mainPlaftformStage = stage("Stage", "StageEdge");
@@ -259,12 +260,12 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
     // Along an open side the board's soft shadow falls on the ground below, fading outwards.
     constexpr float kShadowWidth = 0.32f;
     auto border = [&](const char* name, float yaw) {
-        GameObject* go = Child(name, root->transform());
+        const Vector3 out = Engine::Quaternion::Euler(0.0f, yaw, 0.0f) *
+                            Vector3(0.0f, 0.0f, 0.5f * s.tileBoxSize.z + 0.5f * kShadowWidth);
+        GameObject* go =
+            Child(name, root->transform(), out + Vector3(0.0f, kGroundY + 0.02f, 0.0f));
         go->transform().SetLocalEulerAngles(Vector3(0.0f, yaw, 0.0f));
-        GameObject* strip =
-            Child("Shadow", go->transform(),
-                  Vector3(0.0f, kGroundY + 0.02f, 0.5f * s.tileBoxSize.z + 0.5f * kShadowWidth));
-        Mesh(*strip, "Border", nullptr,
+        Mesh(*go, "Border", nullptr,
              Engine::Bounds(Vector3::zero, Vector3(s.tileBoxSize.x, 0.01f, kShadowWidth)));
         return go;
     };
@@ -326,13 +327,12 @@ GameObject* BuildUnit(const Kit& kit, UnitType type, const char* name, const cha
 
     GameObject* model = Child("Model", root->transform(), Vector3(0.0f, -s.sphereRadius, 0.0f));
     // The model's size is the drawing's alone: the sphere above is what meets the board.
-    GameObject* figure = Child("Body", model->transform());
-    figure->transform().SetLocalScale(Vector3::one * kUnitModelScale);
-    auto* renderer = Mesh(*figure, mesh, nullptr,
+    model->transform().SetLocalScale(Vector3::one * kUnitModelScale);
+    auto* renderer = Mesh(*model, mesh, nullptr,
                           Engine::Bounds(Vector3(0.0f, s.sphereRadius, 0.0f),
                                          Vector3(1.2f * s.sphereRadius, 2.0f * s.sphereRadius,
                                                  1.2f * s.sphereRadius)));
-    BlobShadow(model->transform(), 0.36f * kUnitModelScale);
+    BlobShadow(model->transform(), 0.36f);
     auto* animator = AddAnimator(*model, kit.unitController);
 
     if (type == UnitType::Farmer) {
