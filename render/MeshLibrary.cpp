@@ -114,7 +114,7 @@ void Tuft(MeshBuilder& b, const Vector3& at, float height, const Paint& paint) {
 }
 
 void Pebble(MeshBuilder& b, const Vector3& at, float size) {
-    b.Ball(at, {size, 0.55f * size, 0.8f * size}, 1, kStoneDark);
+    b.Ball(at, {size, 0.55f * size, 0.8f * size}, 0, kStoneDark);
 }
 
 // The stages' decorations; the open side is +z, the platform's top is y = 0.
