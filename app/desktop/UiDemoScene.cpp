@@ -20,11 +20,26 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticleRenderer.h"
+#include "game/Content/InterfaceBuilders.h"
 
 namespace Desktop {
 
 namespace {
 
+using Content::Centred;
+using Content::FillParent;
+using Content::kBlue;
+using Content::kBrown;
+using Content::kCream;
+using Content::kGold;
+using Content::kGreen;
+using Content::kInk;
+using Content::kOrange;
+using Content::kPurple;
+using Content::kRed;
+using Content::kShadow;
+using Content::Outlined;
+using Content::Picture;
 using Engine::Color;
 using Engine::Image;
 using Engine::RectTransform;
@@ -32,61 +47,21 @@ using Engine::Text;
 using Engine::TextAnchor;
 using Engine::Vector2;
 
-// The palette: bright, warm panels on a sky, the owners' colours for accents.
+// The demo's sky; the rest of its colours are the game's palette.
 constexpr Color kSky{0.42f, 0.70f, 0.94f};
-constexpr Color kCream{1.0f, 0.97f, 0.89f};
-constexpr Color kBrown{0.42f, 0.26f, 0.14f};
-constexpr Color kInk{0.23f, 0.17f, 0.14f};
-constexpr Color kGreen{0.37f, 0.78f, 0.26f};
-constexpr Color kOrange{1.0f, 0.58f, 0.16f};
-constexpr Color kBlue{0.20f, 0.45f, 0.95f};
-constexpr Color kRed{0.90f, 0.24f, 0.20f};
-constexpr Color kPurple{0.58f, 0.28f, 0.80f};
-constexpr Color kGold{0.98f, 0.80f, 0.16f};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.30f};
 
 Color Of(const UiDemoLayout::Rgb& c) {
     return {c.r, c.g, c.b, 1.0f};
 }
 
-RectTransform* Rect(const std::string& name, Engine::Transform* parent, const Vector2& at,
-                    const Vector2& size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Image* Picture(const std::string& name, Engine::Transform* parent, const Vector2& at,
-               const Vector2& size, const char* sprite, const Color& color,
-               Image::Type type = Image::Type::Simple) {
-    Image* image = Rect(name, parent, at, size)->gameObject().AddComponent<Image>();
-    if (sprite) image->SetSprite(sprite);
-    image->color = color;
-    image->type = type;
-    image->raycastTarget = false;
-    return image;
-}
-
+// Wrapping text, named after what it says.
 Text* Label(Engine::Transform* parent, const Vector2& at, const Vector2& size,
             const std::string& text, float fontSize, const Color& color,
             TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* label = Rect("Label " + text, parent, at, size)->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->raycastTarget = false;
+    Text* label =
+        Content::Label("Label " + text, parent, at, size, text, fontSize, color, alignment);
+    label->wrap = true;
     return label;
-}
-
-// A rounded panel with a soft shadow below it and an outline around it; children go on the
-// returned rectangle.
-// Fills its parent, grown by `grow` on every side and moved by `offset`.
-void Fill(RectTransform* rt, float grow = 0.0f, const Vector2& offset = Vector2::zero) {
-    rt->Stretch();
-    rt->SetSizeDelta({2 * grow, 2 * grow});
-    rt->SetAnchoredPosition(offset);
 }
 
 // Spans its parent's width less a margin on each side, at a height and a y.
@@ -107,15 +82,15 @@ void FromLeft(RectTransform* rt, float x, float y) {
 // `name` (which sizes them all); children go on the returned face.
 RectTransform* Panel(const std::string& name, Engine::Transform* parent, const Vector2& at,
                      const Vector2& size, const Color& fill, const Color& outline) {
-    RectTransform* holder = Rect(name, parent, at, size);
-    Fill(Picture("Shadow", holder, {0, 0}, {0, 0}, "shadow", kShadow, Image::Type::Sliced)
-             ->rectTransform(),
-         14.0f, {0, -10});
+    RectTransform* holder = Centred(name, parent, at, size);
+    FillParent(Picture("Shadow", holder, {0, 0}, {0, 0}, "shadow", kShadow, Image::Type::Sliced)
+                   ->rectTransform(),
+               14.0f, {0, -10});
     Image* face = Picture("Face", holder, {0, 0}, {0, 0}, "panel", fill, Image::Type::Sliced);
-    Fill(face->rectTransform());
-    Fill(Picture("Outline", &face->transform(), {0, 0}, {0, 0}, "outline", outline,
-                 Image::Type::Sliced)
-             ->rectTransform());
+    FillParent(face->rectTransform());
+    FillParent(Picture("Outline", &face->transform(), {0, 0}, {0, 0}, "outline", outline,
+                       Image::Type::Sliced)
+                   ->rectTransform());
     return face->rectTransform();
 }
 
@@ -140,10 +115,9 @@ Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, c
             ->preserveAspect = true;
     }
     if (!caption.empty()) {
-        Text* text =
-            Label(&face->transform(), {captionX, 4}, size, caption, size.y * 0.38f, Color::white);
-        text->outline = true;
-        text->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.25f);
+        Outlined(
+            Label(&face->transform(), {captionX, 4}, size, caption, size.y * 0.38f, Color::white),
+            0.25f, 2.0f);
     }
     return button;
 }
@@ -154,7 +128,7 @@ Engine::Slider* MakeSlider(const std::string& name, Engine::Transform* parent, c
                            Image::Type::Sliced);
     track->raycastTarget = interactive;
     track->pixelsPerUnitMultiplier = 1.4f;
-    RectTransform* area = Rect("Fill Area", &track->transform(), {0, 0}, {0, 0});
+    RectTransform* area = Centred("Fill Area", &track->transform(), {0, 0}, {0, 0});
     area->Stretch();
     Image* bar = Picture("Fill", area, {0, 0}, {0, 0}, "panel", fill, Image::Type::Sliced);
     bar->pixelsPerUnitMultiplier = 1.4f;
@@ -165,7 +139,7 @@ Engine::Slider* MakeSlider(const std::string& name, Engine::Transform* parent, c
     // A read-only bar keeps its colours: it is no disabled control.
     if (!interactive) slider->colors.disabledColor = Color::white;
     if (interactive) {
-        RectTransform* handleArea = Rect("Handle Area", &track->transform(), {0, 0}, {0, 0});
+        RectTransform* handleArea = Centred("Handle Area", &track->transform(), {0, 0}, {0, 0});
         handleArea->Stretch();
         Image* knob = Picture("Handle", handleArea, {0, 0}, {72, 72}, "knob", Color::white);
         slider->handleRect = knob->rectTransform();
@@ -177,7 +151,7 @@ Engine::Slider* MakeSlider(const std::string& name, Engine::Transform* parent, c
 // A burst of confetti every two seconds, drawn in the canvas: authored in units of 100 canvas
 // units, flying up from a cone and falling back under gravity.
 void Confetti(Engine::Transform* parent, const Vector2& at) {
-    RectTransform* area = Rect("Confetti", parent, at, {10, 10});
+    RectTransform* area = Centred("Confetti", parent, at, {10, 10});
     auto* system = area->gameObject().AddComponent<Engine::ParticleSystem>();
     system->duration = 2.0f;
     system->loop = true;

@@ -13,6 +13,7 @@
 #include "engine/ui/ReferenceFitter.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/Content/InterfaceBuilders.h"
 #include "game/Content/LoadingSceneLayout.h"
 #include "game/Content/MainScene.h"
 #include "game/Data/GameConfig.h"
@@ -37,59 +38,24 @@ constexpr Color Of(const L::Rgb& c) {
 constexpr Color kSkyTop = Of(L::kSkyColor);
 constexpr Color kHillFar{0.44f, 0.76f, 0.36f};
 constexpr Color kHillNear{0.36f, 0.68f, 0.29f};
-constexpr Color kCream = Of(L::kTitleColor);
-constexpr Color kBrown{0.42f, 0.26f, 0.14f};
-constexpr Color kGold{0.98f, 0.80f, 0.16f};
+constexpr Color kTitle = Of(L::kTitleColor);
 constexpr Color kGoldDeep{0.90f, 0.58f, 0.10f};
-constexpr Color kGreen = Of(L::kBarFillColor);
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.25f};
+constexpr Color kBarFill = Of(L::kBarFillColor);
 // The four players' colours, as their land shows on the board.
 constexpr Color kMain{0.20f, 0.45f, 0.95f};
-constexpr Color kRed{0.90f, 0.24f, 0.20f};
-constexpr Color kPurple{0.58f, 0.28f, 0.80f};
 constexpr Color kYellow{0.98f, 0.78f, 0.18f};
 
 constexpr float kEmblemY = 380.0f;
 constexpr float kHideSeconds = 0.45f;
 
-RectTransform* Centred(const std::string& name, Engine::Transform* parent, const Vector2& at,
-                       const Vector2& size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Image* Picture(const std::string& name, Engine::Transform* parent, const Vector2& at,
-               const Vector2& size, const char* sprite, const Color& color,
-               Image::Type type = Image::Type::Simple) {
-    Image* image = Centred(name, parent, at, size)->gameObject().AddComponent<Image>();
-    if (sprite) image->SetSprite(sprite);
-    image->color = color;
-    image->type = type;
-    image->raycastTarget = false;
-    return image;
-}
-
-Text* Label(const std::string& name, Engine::Transform* parent, const Vector2& at,
-            const Vector2& size, const std::string& text, float fontSize, const Color& color) {
-    Text* label = Centred(name, parent, at, size)->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->wrap = false;
-    label->raycastTarget = false;
-    return label;
-}
-
 // A round badge: a gold rim round a cream face that holds a two-by-two board in the players'
 // colours, the castle standing on it.
 void Emblem(Engine::Transform* parent) {
     RectTransform* emblem = Centred("Emblem", parent, {0, kEmblemY}, {480, 480});
-    Picture("Shadow", emblem, {0, -18}, {470, 470}, "circle", kShadow);
+    Picture("Shadow", emblem, {0, -18}, {470, 470}, "circle", kSplashShadow);
     Picture("Rim", emblem, {0, 0}, {480, 480}, "circle", kGoldDeep);
     Picture("Rim Light", emblem, {0, 6}, {456, 456}, "circle", kGold);
-    Picture("Face", emblem, {0, 0}, {400, 400}, "circle", kCream);
+    Picture("Face", emblem, {0, 0}, {400, 400}, "circle", kTitle);
     constexpr float kTile = 118.0f, kStep = 128.0f;
     const std::pair<Vector2, Color> tiles[] = {{{-0.5f, 0.5f}, kMain},
                                                {{0.5f, 0.5f}, kRed},
@@ -98,12 +64,12 @@ void Emblem(Engine::Transform* parent) {
     for (const auto& [at, color] : tiles)
         Picture("Tile", emblem, at * kStep + Vector2(0, -4), {kTile, kTile}, "button", color,
                 Image::Type::Sliced);
-    Picture("Castle Shadow", emblem, {6, -10}, {200, 200}, "icon/castle", kShadow)->preserveAspect =
-        true;
+    Picture("Castle Shadow", emblem, {6, -10}, {200, 200}, "icon/castle", kSplashShadow)
+        ->preserveAspect = true;
     Picture("Castle", emblem, {0, 0}, {200, 200}, "icon/castle", Color::white)->preserveAspect =
         true;
-    Picture("Star Shadow", emblem, {4, 224}, {120, 120}, "icon/star", kShadow)->preserveAspect =
-        true;
+    Picture("Star Shadow", emblem, {4, 224}, {120, 120}, "icon/star", kSplashShadow)
+        ->preserveAspect = true;
     Picture("Star", emblem, {0, 230}, {120, 120}, "icon/star", Color::white)->preserveAspect = true;
 }
 
@@ -116,7 +82,7 @@ Engine::Slider* ProgressBar(Engine::Transform* parent, float y) {
     track->rectTransform()->SetSizeDelta({-16, -16});
     RectTransform* area = Centred("Fill Area", &track->transform(), {0, 0}, {0, 0});
     area->Stretch();
-    Image* fill = Picture("Fill", area, {0, 0}, {0, 0}, "panel", kGreen, Image::Type::Sliced);
+    Image* fill = Picture("Fill", area, {0, 0}, {0, 0}, "panel", kBarFill, Image::Type::Sliced);
     fill->rectTransform()->SetSizeDelta(Vector2::zero);
     auto* slider = frame->gameObject().AddComponent<Engine::Slider>();
     slider->fillRect = fill->rectTransform();
@@ -179,7 +145,7 @@ GameGUI::GUILoadingController* BuildSplash(std::shared_ptr<const Data::GameConfi
     Emblem(content);
 
     Text* title = Label("Title", content, {L::kTitleCentre.x, L::kTitleCentre.y},
-                        {L::kTitleWidth, L::kTitleHeight}, "Tilekeep", 190, kCream);
+                        {L::kTitleWidth, L::kTitleHeight}, "Tilekeep", 190, kTitle);
     title->outline = true;
     title->outlineColor = kBrown;
     title->outlineDistance = 5.0f;
@@ -192,7 +158,7 @@ GameGUI::GUILoadingController* BuildSplash(std::shared_ptr<const Data::GameConfi
     tagline->shadowDistance = {0, -4};
 
     Engine::Slider* bar = ProgressBar(content, L::kBarCentre.y);
-    Text* percent = Label("Percent", content, {0, -700}, {400, 90}, "0%", 64, kCream);
+    Text* percent = Label("Percent", content, {0, -700}, {400, 90}, "0%", 64, kTitle);
     percent->outline = true;
     percent->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.35f);
     Label("Loading", content, {0, -520}, {600, 70}, "Loading", 46, Color(1.0f, 1.0f, 1.0f, 0.9f));

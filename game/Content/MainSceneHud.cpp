@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticleRenderer.h"
+#include "game/Content/InterfaceBuilders.h"
 #include "game/Content/MainSceneAudio.h"
 #include "game/GameGUI/Animators/GUIBuildButtonAnimator.h"
 #include "game/GameGUI/Animators/GUIEarnedResourcesAnimator.h"
@@ -40,78 +41,6 @@ using Engine::RectTransform;
 using Engine::Text;
 using Engine::TextAnchor;
 using Engine::Vector2;
-
-constexpr Color kCream{1.0f, 0.97f, 0.89f};
-constexpr Color kBrown{0.42f, 0.26f, 0.14f};
-constexpr Color kInk{0.23f, 0.17f, 0.14f};
-constexpr Color kGreen{0.37f, 0.78f, 0.26f};
-constexpr Color kOrange{1.0f, 0.58f, 0.16f};
-constexpr Color kBlue{0.20f, 0.45f, 0.95f};
-constexpr Color kGold{0.98f, 0.80f, 0.16f};
-constexpr Color kWood{0.62f, 0.40f, 0.18f};
-constexpr Color kGrey{0.62f, 0.62f, 0.64f};
-constexpr Color kGreyInk{0.45f, 0.45f, 0.47f};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.28f};
-constexpr Color kRed{0.90f, 0.24f, 0.20f};
-constexpr Color kPurple{0.58f, 0.28f, 0.80f};
-
-// A rectangle anchored at one point of its parent (anchor and pivot alike), at an offset.
-RectTransform* Rect(const std::string& name, Engine::Transform* parent, const Vector2& anchor,
-                    const Vector2& at, const Vector2& size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-RectTransform* Centred(const std::string& name, Engine::Transform* parent, const Vector2& at,
-                       const Vector2& size) {
-    return Rect(name, parent, {0.5f, 0.5f}, at, size);
-}
-
-Image* AddImage(RectTransform* rt, const char* sprite, const Color& color,
-                Image::Type type = Image::Type::Simple) {
-    Image* image = rt->gameObject().AddComponent<Image>();
-    if (sprite) image->SetSprite(sprite);
-    image->color = color;
-    image->type = type;
-    image->raycastTarget = false;
-    return image;
-}
-
-Image* Icon(const std::string& name, Engine::Transform* parent, const Vector2& at, float size,
-            const char* sprite, const Color& color) {
-    Image* image = AddImage(Centred(name, parent, at, {size, size}), sprite, color);
-    image->preserveAspect = true;
-    return image;
-}
-
-Text* Label(const std::string& name, Engine::Transform* parent, const Vector2& at,
-            const Vector2& size, const std::string& text, float fontSize, const Color& color,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* label = Centred(name, parent, at, size)->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->wrap = false;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A lipped, rounded face with a soft shadow; returns the face.
-Image* Face(RectTransform* holder, const Color& color, const char* sprite = "button") {
-    RectTransform* shadow = Centred("Shadow", holder, {0, -8}, {0, 0});
-    shadow->Stretch();
-    shadow->SetSizeDelta({20, 20});
-    shadow->SetAnchoredPosition({0, -8});
-    AddImage(shadow, "shadow", kShadow, Image::Type::Sliced);
-    RectTransform* face = Centred("Face", holder, {0, 0}, {0, 0});
-    face->Stretch();
-    return AddImage(face, sprite, color, Image::Type::Sliced);
-}
 
 Engine::Button* RoundButton(const std::string& name, Engine::Transform* parent,
                             const Vector2& anchor, const Vector2& at, const char* icon,

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticleRenderer.h"
+#include "game/Content/InterfaceBuilders.h"
 #include "game/Content/MainSceneAudio.h"
 #include "game/Data/GameConfig.h"
 #include "game/GameGUI/Animators/GUILostPopoverAnimator.h"
@@ -42,18 +43,6 @@ using Engine::TextAnchor;
 using Engine::Vector2;
 using Engine::Vector3;
 
-constexpr Color kCream{1.0f, 0.97f, 0.89f};
-constexpr Color kBrown{0.42f, 0.26f, 0.14f};
-constexpr Color kInk{0.23f, 0.17f, 0.14f};
-constexpr Color kSoftInk{0.45f, 0.36f, 0.30f};
-constexpr Color kGreen{0.37f, 0.78f, 0.26f};
-constexpr Color kOrange{1.0f, 0.58f, 0.16f};
-constexpr Color kBlue{0.20f, 0.45f, 0.95f};
-constexpr Color kRed{0.90f, 0.24f, 0.20f};
-constexpr Color kGold{0.98f, 0.80f, 0.16f};
-constexpr Color kWood{0.62f, 0.40f, 0.18f};
-constexpr Color kGrey{0.62f, 0.62f, 0.64f};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.30f};
 constexpr Color kDim{0.04f, 0.06f, 0.12f, 0.62f};
 constexpr Color kNoDim{0.04f, 0.06f, 0.12f, 0.0f};
 
@@ -61,61 +50,6 @@ constexpr Color kNoDim{0.04f, 0.06f, 0.12f, 0.0f};
 // the 1080 units of a landscape screen's height.
 constexpr Vector2 kPanelSize{860, 880};
 constexpr float kRibbonY = 440.0f;
-
-RectTransform* Centred(const std::string& name, Engine::Transform* parent, const Vector2& at,
-                       const Vector2& size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-// Fills the parent, grown by `grow` on each side and moved by `offset`.
-RectTransform* Filling(const std::string& name, Engine::Transform* parent, float grow = 0.0f,
-                       const Vector2& offset = Vector2::zero) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->Stretch();
-    rt->SetSizeDelta({2 * grow, 2 * grow});
-    rt->SetAnchoredPosition(offset);
-    return rt;
-}
-
-Image* AddImage(RectTransform* rt, const char* sprite, const Color& color,
-                Image::Type type = Image::Type::Simple) {
-    Image* image = rt->gameObject().AddComponent<Image>();
-    if (sprite) image->SetSprite(sprite);
-    image->color = color;
-    image->type = type;
-    image->raycastTarget = false;
-    return image;
-}
-
-Image* Icon(const std::string& name, Engine::Transform* parent, const Vector2& at, float size,
-            const char* sprite, const Color& color) {
-    Image* image = AddImage(Centred(name, parent, at, {size, size}), sprite, color);
-    image->preserveAspect = true;
-    return image;
-}
-
-Text* Label(const std::string& name, Engine::Transform* parent, const Vector2& at,
-            const Vector2& size, const std::string& text, float fontSize, const Color& color,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* label = Centred(name, parent, at, size)->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->wrap = false;
-    label->raycastTarget = false;
-    return label;
-}
-
-Text* Outlined(Text* text, float alpha = 0.3f) {
-    text->outline = true;
-    text->outlineColor = Color(0.0f, 0.0f, 0.0f, alpha);
-    text->outlineDistance = 3.0f;
-    return text;
-}
 
 // The screen behind a popover: darkened, and it takes every press meant for the board or HUD.
 void Dim(Engine::Transform* root) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Content/InterfaceBuilders.h"
 #include "game/GameGUI/GUIController.h"
 #include "game/GameInput/InputSystem.h"
 #include "game/Gameplay/Controllers/GameController.h"
@@ -27,6 +28,10 @@ namespace Desktop {
 
 namespace {
 
+using Content::AddImage;
+using Content::Centred;
+using Content::Label;
+using Content::Outlined;
 using Engine::Color;
 using Engine::Image;
 using Engine::RectTransform;
@@ -42,62 +47,29 @@ constexpr Color kOff{0.45f, 0.47f, 0.52f};
 constexpr Color kPurchase{0.98f, 0.62f, 0.16f};
 constexpr Color kSoft{0.80f, 0.84f, 0.90f};
 
-RectTransform* Rect(const std::string& name, Engine::Transform* parent, const Vector2& at,
-                    const Vector2& size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return rt;
-}
-
-Image* Fill(RectTransform* rt, const char* sprite, const Color& color) {
-    Image* image = rt->gameObject().AddComponent<Image>();
-    if (sprite) image->SetSprite(sprite);
-    image->type = Image::Type::Sliced;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-Text* Label(Engine::Transform* parent, const Vector2& at, const Vector2& size,
-            const std::string& text, float fontSize, const Color& color,
-            TextAnchor alignment = TextAnchor::MiddleLeft) {
-    Text* label = Rect("Text", parent, at, size)->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->wrap = false;
-    label->raycastTarget = false;
-    return label;
-}
-
 // A wide button with a caption; returns its caption.
 Text* ActionButton(Engine::Transform* parent, const std::string& name, float y,
                    const std::string& caption, const Color& color, std::function<void()> onClick) {
-    RectTransform* rt = Rect(name, parent, {0, y}, {760, 110});
-    Image* face = Fill(rt, "button", color);
+    RectTransform* rt = Centred(name, parent, {0, y}, {760, 110});
+    Image* face = AddImage(rt, "button", color, Image::Type::Sliced);
     face->raycastTarget = true;
     auto* button = rt->gameObject().AddComponent<Engine::Button>();
     button->onClick.Subscribe(std::move(onClick));
-    Text* text = Label(rt, {0, 4}, {740, 100}, caption, 46, Color::white, TextAnchor::MiddleCenter);
-    text->outline = true;
-    text->outlineColor = Color(0.0f, 0.0f, 0.0f, 0.25f);
-    return text;
+    return Outlined(Label("Text", rt, {0, 4}, {740, 100}, caption, 46, Color::white), 0.25f, 2.0f);
 }
 
 // A row with a name and an on / off pill that switches it; returns the pill's text.
 Text* Switch(Engine::Transform* parent, const std::string& name, float y,
              std::function<void()> onClick) {
-    RectTransform* row = Rect(name, parent, {0, y}, {760, 110});
-    Fill(row, "panel", kRow);
-    Label(row, {-90, 0}, {540, 100}, name, 44, Color::white);
-    RectTransform* pill = Rect("Switch", row, {270, 0}, {180, 84});
-    Image* face = Fill(pill, "button", kOff);
+    RectTransform* row = Centred(name, parent, {0, y}, {760, 110});
+    AddImage(row, "panel", kRow, Image::Type::Sliced);
+    Label("Text", row, {-90, 0}, {540, 100}, name, 44, Color::white, TextAnchor::MiddleLeft);
+    RectTransform* pill = Centred("Switch", row, {270, 0}, {180, 84});
+    Image* face = AddImage(pill, "button", kOff, Image::Type::Sliced);
     face->raycastTarget = true;
     auto* button = pill->gameObject().AddComponent<Engine::Button>();
     button->onClick.Subscribe(std::move(onClick));
-    return Label(pill, {0, 3}, {170, 80}, "OFF", 42, Color::white, TextAnchor::MiddleCenter);
+    return Label("Text", pill, {0, 3}, {170, 80}, "OFF", 42, Color::white);
 }
 
 void SetSwitch(Text* text, bool on) {
@@ -132,22 +104,23 @@ DebugPanel* DebugPanel::Create(Gameplay::Controllers::GameController& controller
     };
 
     // A dim backdrop that takes the presses meant for the board.
-    RectTransform* backdrop = Rect("Backdrop", root, {0, 0}, {0, 0});
+    RectTransform* backdrop = Centred("Backdrop", root, {0, 0}, {0, 0});
     backdrop->Stretch();
-    Image* dim = Fill(backdrop, nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    Image* dim = AddImage(backdrop, nullptr, Color(0.0f, 0.0f, 0.0f, 0.45f), Image::Type::Sliced);
     dim->type = Image::Type::Simple;
     dim->raycastTarget = true;
 
-    RectTransform* box = Rect("Panel", root, {0, 0}, {860, 1320});
-    Fill(box, "panel", kPanel);
-    Label(box, {-60, 580}, {620, 100}, "Debug", 64, Color::white);
-    panel->_levelText = Label(box, {0, 500}, {760, 60}, "", 36, kSoft);
-    RectTransform* close = Rect("Close", box, {350, 580}, {100, 100});
-    Image* closeFace = Fill(close, "button", kOff);
+    RectTransform* box = Centred("Panel", root, {0, 0}, {860, 1320});
+    AddImage(box, "panel", kPanel, Image::Type::Sliced);
+    Label("Text", box, {-60, 580}, {620, 100}, "Debug", 64, Color::white, TextAnchor::MiddleLeft);
+    panel->_levelText =
+        Label("Text", box, {0, 500}, {760, 60}, "", 36, kSoft, TextAnchor::MiddleLeft);
+    RectTransform* close = Centred("Close", box, {350, 580}, {100, 100});
+    Image* closeFace = AddImage(close, "button", kOff, Image::Type::Sliced);
     closeFace->raycastTarget = true;
     close->gameObject().AddComponent<Engine::Button>()->onClick.Subscribe(
         call(&DebugPanel::Toggle));
-    Label(close, {0, 4}, {90, 90}, "X", 50, Color::white, TextAnchor::MiddleCenter);
+    Label("Text", close, {0, 4}, {90, 90}, "X", 50, Color::white);
 
     ActionButton(box, "Next Level", 390, "Next level", kButton, call(&DebugPanel::NextLevel));
     ActionButton(box, "Reset Level", 260, "Reset level (to level 1)", kButton,
@@ -159,11 +132,10 @@ DebugPanel* DebugPanel::Create(Gameplay::Controllers::GameController& controller
     panel->_offlineText = Switch(box, "Go offline", -280, call(&DebugPanel::ToggleOffline));
     ActionButton(box, "Purchase", -430, "Test purchase (2.99 USD)", kPurchase,
                  call(&DebugPanel::SimulatePurchase));
-    Text* status = Label(box, {0, -540}, {760, 80}, "", 34, kSoft, TextAnchor::MiddleCenter);
+    Text* status = Label("Text", box, {0, -540}, {760, 80}, "", 34, kSoft);
     status->wrap = true;
     panel->_statusText = status;
-    Label(box, {0, -612}, {760, 50}, "F1 or ` closes this panel", 30, kOff,
-          TextAnchor::MiddleCenter);
+    Label("Text", box, {0, -612}, {760, 50}, "F1 or ` closes this panel", 30, kOff);
 
     root->gameObject().SetActive(false);
     return panel;
