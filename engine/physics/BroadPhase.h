@@ -54,6 +54,10 @@ public:
     const std::vector<T>& items() const { return _items; }
     // For editing items in place between builds; queries need a Rebuild first.
     std::vector<T>& mutableItems() { return _items; }
+    // Where the item at `index` of the last build's input (for Rebuild: of the items before it)
+    // sits in items(). Values that do not decide the cells (all but the box) may be changed
+    // there without a rebuild.
+    std::size_t PlaceOf(std::size_t index) const { return _placed[index]; }
 
     std::size_t size() const { return _items.size(); }
     bool dense() const { return _dense; }
@@ -107,13 +111,14 @@ private:
     std::vector<Probe> _probes;  // beside _items
     std::vector<Range> _ranges;  // beside the items while they are sorted
     std::vector<Range> _sortedRanges;
-    std::vector<int> _entries;  // item indices, by bucket
-    std::vector<EntryCell> _entryCells;  // beside _entries, when hashed
+    std::vector<int> _entries;                // item indices, by bucket
+    std::vector<EntryCell> _entryCells;       // beside _entries, when hashed
     std::vector<std::uint32_t> _bucketStart;  // bucket count + 1 values
     std::vector<std::uint32_t> _cursor;
     std::vector<int> _oversized;
     std::vector<T> _sorted;
     std::vector<std::uint32_t> _primary;
+    std::vector<std::uint32_t> _placed;  // by input index: the place in _items
 };
 
 using SpatialGrid = CellGrid<GridItem>;
@@ -192,12 +197,14 @@ void CellGrid<T>::BuildSorted() {
     _oversized.clear();
     _entries.clear();
     _probes.clear();
+    _placed.resize(_items.size());
     if (_items.empty()) return;
     if (_items.size() <= kLinearItems) {
         // All in the side list; its boxes are the probes of the plain scan.
         for (std::size_t i = 0; i < _items.size(); ++i) {
             _oversized.push_back(static_cast<int>(i));
             _probes.push_back({_items[i].box, 0, 0, 0});
+            _placed[i] = static_cast<std::uint32_t>(i);
         }
         return;
     }
@@ -256,6 +263,7 @@ void CellGrid<T>::BuildSorted() {
     _sortedRanges.resize(_items.size());
     for (std::size_t i = 0; i < _items.size(); ++i) {
         std::uint32_t to = _bucketStart[_primary[i]]++;
+        _placed[i] = to;
         _sorted[to] = _items[i];
         _sortedRanges[to] = _ranges[i];
     }

@@ -100,6 +100,16 @@ bool SameItems(const std::vector<GridItem>& a, const std::vector<GridItem>& b) {
     return true;
 }
 
+// The same colliders in the same order with the same boxes: what a grid's cells are made of.
+bool SameLayout(const std::vector<GridItem>& a, const std::vector<GridItem>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || !SameBits(a[i].box.min, b[i].box.min) ||
+            !SameBits(a[i].box.max, b[i].box.max))
+            return false;
+    return true;
+}
+
 float SmallestExtent(const WorldShape& s) {
     if (s.kind == ShapeKind::Box)
         return std::min(s.halfExtents.x, std::min(s.halfExtents.y, s.halfExtents.z));
@@ -503,6 +513,17 @@ void World::RebuildStaticGrid() {
     // when the static colliders are what the grid holds already, the grid (and every moving
     // collider's neighbour list taken from it) stays as it is.
     if (_staticBuilt && SameItems(_gridScratch, _gridItems)) return;
+    if (_staticBuilt && SameLayout(_gridScratch, _gridItems)) {
+        // Only values the cells do not depend on changed (mostly an ignore list given or
+        // cleared): a build would place every item where it is, so the items are patched there
+        // and the neighbour lists, which name items by place, stay valid.
+        std::vector<SpatialGrid::Item>& placed = _staticGrid.mutableItems();
+        for (std::size_t i = 0; i < _gridScratch.size(); ++i)
+            if (!SameItem(_gridScratch[i], _gridItems[i]))
+                placed[_staticGrid.PlaceOf(i)] = _gridScratch[i];
+        std::swap(_gridItems, _gridScratch);
+        return;
+    }
     std::swap(_gridItems, _gridScratch);
     if (!_gridItems.empty()) _staticGrid.SetCellSize(CellSizeFor(extent, _gridItems.size()));
     _staticGrid.Build(_gridItems);

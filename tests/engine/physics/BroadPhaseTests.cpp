@@ -42,6 +42,9 @@ TEST(SpatialGrid, QueriesMatchBruteForceWithoutDuplicates) {
             EXPECT_EQ(grid.dense(), spread < 100.0f);
         }
         ASSERT_EQ(grid.items().size(), items.size());
+        // Every input item can be found again where the build put it.
+        for (std::size_t i = 0; i < items.size(); ++i)
+            ASSERT_EQ(grid.items()[grid.PlaceOf(i)].id, items[i].id) << "item " << i;
         for (int q = 0; q < 300; ++q) {
             float range = q % 3 ? 44.0f : spread;
             Vector3 c(next() * range - range / 2, next() * 4 - 2, next() * range - range / 2);

@@ -99,6 +99,38 @@ TEST_F(ContactEvents, IgnoreCollisionForManyPairsKeepsOtherPairsTouching) {
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:t57"}));
 }
 
+// A tile's ignore list or layer changes without moving it; over a board large enough for the
+// static grid to sort its tiles, the change must reach the tile the unit touches, not another.
+TEST_F(ContactEvents, IgnoringAndRelayeringATileOfALargeBoardReachesThatTile) {
+    LayerMask::SetLayerName(8, "Tile");
+    std::vector<BoxCollider*> tiles;
+    // Created back to front, so the grid's space order differs from the creation order.
+    for (int i = 63; i >= 0; --i)
+        tiles.push_back(Box("t" + std::to_string(i), {(i % 8) * 1.0f, 0, (i / 8) * 1.0f}));
+    BoxCollider* touched = tiles[63 - 21];  // t21 at (5, 0, 2)
+    SphereCollider* unit = Unit("unit", {5, 0.7f, 2});
+    SphereCollider* other = Unit("other", {1, 0.7f, 6});  // on t49
+    Record(unit);
+    Record(other);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:t21", "other:CollisionEnter:t49"}));
+
+    Physics::IgnoreCollision(*unit, *touched);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:t21", "other:CollisionStay:t49"}));
+    Physics::IgnoreCollision(*unit, *touched, false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:t21", "other:CollisionStay:t49"}));
+
+    Physics::IgnoreLayerCollision(0, 8);
+    touched->gameObject().SetLayer(LayerMask::NameToLayer("Tile"));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:t21", "other:CollisionStay:t49"}));
+    touched->gameObject().SetLayer(0);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:t21", "other:CollisionStay:t49"}));
+}
+
 TEST_F(ContactEvents, LayerMatrixSwitchesContactsBetweenLayers) {
     LayerMask::SetLayerName(8, "Tile");
     BoxCollider* tile = Box("tile", {0, 0, 0});
