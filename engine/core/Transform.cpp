@@ -88,7 +88,9 @@ void Transform::SetLocalScale(const Vector3& value) {
 Vector3 Transform::position() const {
     // A root's world position is its local one exactly; no matrix needed.
     if (!_parent) return _localPosition;
-    UpdateWorld();
+    // Moved since the last matrix: the parent's matrix times the local position is the world
+    // matrix's last column, sum for sum, without building the rest of it.
+    if (_dirty) return _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition);
     return {_worldMatrix.m03, _worldMatrix.m13, _worldMatrix.m23};
 }
 
@@ -98,7 +100,8 @@ void Transform::SetPosition(const Vector3& value) {
 
 Quaternion Transform::rotation() const {
     if (!_parent) return _localRotation;
-    UpdateWorld();
+    // The product the matrix update would store, without the matrix.
+    if (_dirty) return _parent->rotation() * _localRotation;
     return _worldRotation;
 }
 

@@ -352,3 +352,40 @@ TEST_F(HierarchyTest, InverseTransformPointMatchesTheGeneralFormulaBitForBit) {
         }
     }
 }
+
+// A moved child answers position() and rotation() before its world matrix is rebuilt; both must
+// be, bit for bit, what the matrix gives afterwards, in a chain of moved transforms too.
+TEST_F(HierarchyTest, AMovedChildReadsTheSamePlacementAsItsWorldMatrix) {
+    const struct {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    } placements[] = {
+        {{-0.0f, 0.0f, -0.0f}, Quaternion::identity, Vector3::one},
+        {{1.5f, -2.0f, 0.25f}, Quaternion(-0.0f, 0.0f, -0.0f, 1.0f), Vector3(2.0f, 1.0f, 0.5f)},
+        {{0.1f, 0.2f, 0.3f}, Quaternion::Euler(10, 20, 30), Vector3(3.0f, 3.0f, 3.0f)},
+        {{1e30f, -1e-30f, 7.0f}, Quaternion::Euler(0, 90, 0), Vector3(1.0f, 0.0f, 1.0f)},
+    };
+    for (const auto& outer : placements) {
+        for (const auto& inner : placements) {
+            auto* root = GameObject::Create("root");
+            auto* middle = GameObject::Create("middle", &root->transform());
+            auto* child = GameObject::Create("child", &middle->transform());
+            for (Transform* t : {&root->transform(), &middle->transform(), &child->transform()}) {
+                const auto& p = t == &child->transform() ? inner : outer;
+                t->SetLocalPosition(p.position);
+                t->SetLocalRotation(p.rotation);
+                t->SetLocalScale(p.scale);
+            }
+            const Vector3 position = child->transform().position();
+            const Quaternion rotation = child->transform().rotation();
+            const Matrix4x4& m = child->transform().localToWorldMatrix();
+            EXPECT_TRUE(SameBits(position, {m.m03, m.m13, m.m23}));
+            const Quaternion stored = child->transform().rotation();
+            EXPECT_TRUE(
+                SameBits({rotation.x, rotation.y, rotation.z}, {stored.x, stored.y, stored.z}) &&
+                std::bit_cast<std::uint32_t>(rotation.w) == std::bit_cast<std::uint32_t>(stored.w));
+            DestroyImmediate(root);
+        }
+    }
+}
