@@ -382,6 +382,7 @@ void World::Reset() {
     _staticGrid.Clear();
     _gridItems.clear();
     _staticBuilt = false;
+    _staticTouched.clear();
     ++_staticVersion;
     _movers.Clear();
     _staticDirty = _dynamicDirty = _moversDirty = true;
@@ -402,7 +403,7 @@ void World::RefreshProxy(int index) {
         p.layer = layer;
         // The grids keep copies of these.
         if (!p.body)
-            _staticDirty = true;
+            _staticTouched.push_back(index);
         else
             _moversDirty = true;
     }
@@ -418,7 +419,7 @@ void World::RefreshProxy(int index) {
     q.paramB = b;
     q.shape = c.ComputeWorldShape();
     q.aabb = ComputeAabb(q.shape);
-    if (!q.body) _staticDirty = true;
+    if (!q.body) _staticTouched.push_back(index);
 }
 
 unsigned World::ListensOf(const Proxy& p) {
@@ -497,14 +498,49 @@ void World::RebuildDynamicOrder() {
     _moversDirty = true;
 }
 
+bool World::PatchTouchedStatics() {
+    if (!_staticBuilt) return false;
+    // Valid only while every touched collider keeps its place in the grid's input and its box;
+    // checked for all before any is patched.
+    for (int index : _staticTouched) {
+        if (index >= static_cast<int>(_gridPlace.size())) return false;
+        const Proxy& p = _proxies[index];
+        const int place = _gridPlace[index];
+        const bool inGrid = p.alive && !p.body && Pairs(p.layer);
+        if (inGrid != (place >= 0)) return false;
+        if (!inGrid) continue;
+        const Aabb& box = _gridItems[static_cast<std::size_t>(place)].box;
+        if (!SameBits(box.min, p.aabb.min) || !SameBits(box.max, p.aabb.max)) return false;
+    }
+    std::vector<SpatialGrid::Item>& placed = _staticGrid.mutableItems();
+    for (int index : _staticTouched) {
+        const int place = _gridPlace[index];
+        if (place < 0) continue;
+        SpatialGrid::Item item = ItemOf(_proxies[index], index);
+        const auto k = static_cast<std::size_t>(place);
+        if (SameItem(item, _gridItems[k])) continue;
+        _gridItems[k] = item;
+        placed[_staticGrid.PlaceOf(k)] = item;
+    }
+    _staticTouched.clear();
+    return true;
+}
+
 void World::RebuildStaticGrid() {
-    if (!_staticDirty) return;
+    if (!_staticDirty) {
+        // Only static colliders' own values changed (no collider came, left or changed body):
+        // those few are looked at instead of gathering every static collider again.
+        if (_staticTouched.empty() || PatchTouchedStatics()) return;
+    }
     _staticDirty = false;
+    _staticTouched.clear();
     _gridScratch.clear();
+    _gridPlace.assign(_proxies.size(), -1);
     double extent = 0.0;
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         const Proxy& p = _proxies[i];
         if (!p.alive || p.body || !Pairs(p.layer)) continue;
+        _gridPlace[i] = static_cast<int>(_gridScratch.size());
         _gridScratch.push_back(ItemOf(p, static_cast<int>(i)));
         _gridScratch.back().box = p.aabb;
         extent += MaxExtent(p.aabb);

@@ -178,7 +178,11 @@ private:
     std::vector<SpatialGrid::Item> _gridItems;    // what _staticGrid was built from
     std::vector<SpatialGrid::Item> _gridScratch;  // the static colliders now, to compare
     bool _staticBuilt = false;                    // since the last Reset
-    std::uint64_t _staticVersion = 1;             // advances with every build of the static grid
+    // Static colliders whose own values changed since the grid was last brought up to date
+    // (_staticDirty: the set of static colliders may have changed too).
+    std::vector<int> _staticTouched;
+    std::vector<int> _gridPlace;       // by proxy: its index in _gridItems, -1 when not there
+    std::uint64_t _staticVersion = 1;  // advances with every build of the static grid
     // A moving collider's static neighbours: the grid's items overlapping a region around it,
     // taken from the grid once and filtered every step while its box stays in the region.
     struct StaticNeighbours {
@@ -264,6 +268,7 @@ private:
     std::vector<int> DetachBody(Rigidbody& body);
     void RebuildDynamicOrder();
     void RebuildStaticGrid();
+    bool PatchTouchedStatics();
     void UpdateActiveLayers();
     bool Pairs(int layer) const { return (_activeLayers >> layer) & 1u; }
     bool PairAllowed(const Proxy& a, const Proxy& b) const;
