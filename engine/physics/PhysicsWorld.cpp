@@ -1042,9 +1042,15 @@ void World::WriteBack() {
             body->_corrected = false;
             PlaceBody(*body, body->_stepPosition);
         }
+        // Its own colliders' shapes moved along already: the body's transform need not tell
+        // the world (its children's colliders are skipped through _writingBack).
+        Transform& transform = *_bodyTransforms[k];
+        const int tag = transform.watchTag();
+        transform.SetWatchTag(-1);
         _writingBack = body;
-        _bodyTransforms[k]->SetPosition(body->_stepPosition);
+        transform.SetPosition(body->_stepPosition);
         _writingBack = nullptr;
+        transform.SetWatchTag(tag);
         // The shapes were moved along; only the stamps need to catch up.
         for (int index : body->_proxies)
             _proxies[index].stamp = _proxies[index].transform->changeStamp();
