@@ -953,7 +953,7 @@ void World::Correct() {
     auto place = [this](FixShape& s) {
         if (s.body >= 0) s.shape.MoveCenterTo(_fixBodies[s.body].position + s.offset);
     };
-    auto translate = [this](FixBody& body, const Vector3& delta) {
+    auto translate = [](FixBody& body, const Vector3& delta) {
         if (IsZero(delta)) return;
         body.position += delta;
         body.moved = true;
