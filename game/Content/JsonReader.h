@@ -2,12 +2,16 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/base/Debug.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/Resources.h"
 #include "game/Content/Result.h"
 
 namespace Content {
@@ -61,6 +65,24 @@ public:
                                            float max);
     // [r, g, b] or [r, g, b, a], each in [0, 1].
     static Engine::Color Color(const nlohmann::json& value, const std::string& path);
+
+    // An asset "<name>.json" read by `T::FromJson(json, fileName)`, which throws
+    // std::runtime_error on a bad field; logs why and gives null when it cannot be loaded.
+    template <class T>
+    static std::shared_ptr<const T> LoadShared(std::string_view name) {
+        const std::string fileName = std::string(name) + ".json";
+        auto parsed = Engine::Resources::LoadJson(name);
+        if (!parsed) {
+            Engine::Debug::LogError(fileName + ": could not be loaded");
+            return nullptr;
+        }
+        try {
+            return std::make_shared<const T>(T::FromJson(*parsed, fileName));
+        } catch (const std::runtime_error& error) {
+            Engine::Debug::LogError(error.what());
+            return nullptr;
+        }
+    }
 };
 
 }  // namespace Content

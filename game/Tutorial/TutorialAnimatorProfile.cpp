@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/Debug.h"
-#include "engine/platform/Resources.h"
 #include "engine/tween/Ease.h"
 #include "game/Content/JsonReader.h"
 
@@ -63,18 +61,7 @@ TutorialAnimatorProfile TutorialAnimatorProfile::FromJson(const nlohmann::json& 
 
 std::shared_ptr<const TutorialAnimatorProfile> TutorialAnimatorProfile::Load(
     std::string_view name) {
-    const std::string fileName = std::string(name) + ".json";
-    auto parsed = Engine::Resources::LoadJson(name);
-    if (!parsed) {
-        Engine::Debug::LogError(fmt::format("{}: could not be loaded", fileName));
-        return nullptr;
-    }
-    try {
-        return std::make_shared<const TutorialAnimatorProfile>(FromJson(*parsed, fileName));
-    } catch (const std::runtime_error& error) {
-        Engine::Debug::LogError(error.what());
-        return nullptr;
-    }
+    return J::LoadShared<TutorialAnimatorProfile>(name);
 }
 
 }  // namespace Animation_Profiles

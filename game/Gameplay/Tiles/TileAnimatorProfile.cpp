@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/base/Debug.h"
-#include "engine/platform/Resources.h"
 #include "game/Content/JsonReader.h"
 
 namespace Animation_Profiles {
@@ -60,18 +58,7 @@ TileAnimatorProfile TileAnimatorProfile::FromJson(const nlohmann::json& json,
 }
 
 std::shared_ptr<const TileAnimatorProfile> TileAnimatorProfile::Load(std::string_view name) {
-    const std::string fileName = std::string(name) + ".json";
-    auto parsed = Engine::Resources::LoadJson(name);
-    if (!parsed) {
-        Engine::Debug::LogError(fmt::format("{}: could not be loaded", fileName));
-        return nullptr;
-    }
-    try {
-        return std::make_shared<const TileAnimatorProfile>(FromJson(*parsed, fileName));
-    } catch (const std::runtime_error& error) {
-        Engine::Debug::LogError(error.what());
-        return nullptr;
-    }
+    return J::LoadShared<TileAnimatorProfile>(name);
 }
 
 }  // namespace Animation_Profiles
