@@ -223,6 +223,25 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, SimOptions& o
     return std::nullopt;
 }
 
+namespace {
+
+// Checks the match's invariants after every fixed step; the first break goes to `broken` with its
+// frame, the game seconds since `start` and the tile, and later steps check nothing more.
+void WatchInvariants(Engine::Runtime& runtime, const Engine::Ref<GameController>& controller,
+                     double start, std::string& broken) {
+    runtime.AddFixedStepHook([controller, start, &broken] {
+        if (!broken.empty() || !controller || !controller->CurrentLevelData()) return;
+        const auto failure = Gameplay::Controllers::CheckMatchInvariants(*controller);
+        if (!failure) return;
+        const auto cell = failure->tile ? TileCell(*failure->tile) : std::nullopt;
+        broken = fmt::format("frame {} (t = {} s): {}{}", Engine::Time::frameCount(),
+                             RoundSeconds(Engine::Time::time() - start), failure->rule,
+                             cell ? fmt::format(", tile [{}, {}]", cell->first, cell->second) : "");
+    });
+}
+
+}  // namespace
+
 std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
 
@@ -311,17 +330,7 @@ std::optional<SimResult> RunMatch(const SimOptions& options, std::ostream& out, 
 
         std::string invariantBreak;
         if (options.checkInvariants)
-            runtime.AddFixedStepHook([&] {
-                if (!invariantBreak.empty() || !controllerRef || !controllerRef->CurrentLevelData())
-                    return;
-                const auto broken = Gameplay::Controllers::CheckMatchInvariants(*controllerRef);
-                if (!broken) return;
-                const auto cell = broken->tile ? TileCell(*broken->tile) : std::nullopt;
-                invariantBreak = fmt::format(
-                    "frame {} (t = {} s): {}{}", Engine::Time::frameCount(),
-                    RoundSeconds(gameSeconds()), broken->rule,
-                    cell ? fmt::format(", tile [{}, {}]", cell->first, cell->second) : "");
-            });
+            WatchInvariants(runtime, controllerRef, startTime, invariantBreak);
 
         runtime.Frame();
         long long frames = 1;
@@ -582,17 +591,7 @@ int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err) {
 
         std::string invariantBreak;
         if (options.checkInvariants)
-            runtime.AddFixedStepHook([&] {
-                if (!invariantBreak.empty() || !controllerRef || !controllerRef->CurrentLevelData())
-                    return;
-                const auto broken = Gameplay::Controllers::CheckMatchInvariants(*controllerRef);
-                if (!broken) return;
-                const auto cell = broken->tile ? TileCell(*broken->tile) : std::nullopt;
-                invariantBreak = fmt::format(
-                    "frame {} (t = {} s): {}{}", Engine::Time::frameCount(),
-                    RoundSeconds(Engine::Time::time() - runStart), broken->rule,
-                    cell ? fmt::format(", tile [{}, {}]", cell->first, cell->second) : "");
-            });
+            WatchInvariants(runtime, controllerRef, runStart, invariantBreak);
 
         runtime.Frame();
         long long frames = 1;
