@@ -37,6 +37,11 @@ struct NextFrameAwaiter {
     void await_resume() const noexcept {}
 };
 
+// Whole milliseconds by truncation, computed in single precision as tuning values are: what a
+// time given in seconds waits as a Delay.
+inline int ToMilliseconds(float seconds) {
+    return static_cast<int>(seconds * 1000.0f);
+}
 inline DelayAwaiter Delay(int milliseconds) {
     return {milliseconds > 0 ? milliseconds / 1000.0 : 0.0};
 }

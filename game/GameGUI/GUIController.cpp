@@ -211,8 +211,8 @@ void GUIController::PlayParticles() {
 Engine::Task<> GUIController::PlayParticlesTimed() {
     if (keepShownAmounts) _shownAmounts.push_back("particles");
     const Engine::Ref<GUIController> self(this);
-    const int cornerDelay = static_cast<int>(cornerParticleDelay * 1000.0f);
-    const int topDelay = static_cast<int>(topParticleDelay * 1000.0f);
+    const int cornerDelay = Engine::ToMilliseconds(cornerParticleDelay);
+    const int topDelay = Engine::ToMilliseconds(topParticleDelay);
     PlayBurst(leftConfettiParticle.Get(), leftUiParticles.Get());
     co_await Engine::Delay(cornerDelay);
     if (!self) co_return;

@@ -11,22 +11,22 @@ namespace Sdk::Analytics {
 
 namespace {
 
-struct State {
+struct FacebookState {
     CallLog log{"facebook.jsonl"};
     bool initialized = false;
     // Advances on Reset, so that an initialisation started before it ends unseen.
     unsigned generation = 0;
 };
 
-State& TheState() {
-    static State state;
+FacebookState& TheFacebookState() {
+    static FacebookState state;
     return state;
 }
 
 Engine::Task<> CompleteInit(float seconds, bool succeeds, unsigned generation,
                             std::function<void()> onInitComplete) {
     co_await Engine::DelaySeconds(seconds);
-    State& state = TheState();
+    FacebookState& state = TheFacebookState();
     if (state.generation != generation) co_return;
     state.initialized = succeeds;
     state.log.Write({{"call", "init_completed"}, {"initialized", succeeds}});
@@ -36,14 +36,14 @@ Engine::Task<> CompleteInit(float seconds, bool succeeds, unsigned generation,
 }  // namespace
 
 bool FacebookSdk::IsInitialized() {
-    State& state = TheState();
+    FacebookState& state = TheFacebookState();
     state.log.Write({{"call", "is_initialized"}, {"result", state.initialized}});
     return state.initialized;
 }
 
 void FacebookSdk::Init(std::function<void()> onInitComplete,
                        std::function<void(bool)> /*onHideUnity*/) {
-    State& state = TheState();
+    FacebookState& state = TheFacebookState();
     state.log.Write({{"call", "init"}});
     const StandInSettings& settings = StandInSettings::Current();
     CompleteInit(settings.facebookInitializeSeconds, settings.facebookInitializeSucceeds,
@@ -51,11 +51,11 @@ void FacebookSdk::Init(std::function<void()> onInitComplete,
 }
 
 void FacebookSdk::ActivateApp() {
-    TheState().log.Write({{"call", "activate_app"}});
+    TheFacebookState().log.Write({{"call", "activate_app"}});
 }
 
 void FacebookSdk::Reset() {
-    State& state = TheState();
+    FacebookState& state = TheFacebookState();
     state.initialized = false;
     ++state.generation;
 }

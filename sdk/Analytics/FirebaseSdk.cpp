@@ -11,13 +11,13 @@ namespace Sdk::Analytics {
 
 namespace {
 
-struct State {
+struct FirebaseState {
     CallLog log{"firebase.jsonl"};
     unsigned generation = 0;
 };
 
-State& TheState() {
-    static State state;
+FirebaseState& TheFirebaseState() {
+    static FirebaseState state;
     return state;
 }
 
@@ -30,7 +30,7 @@ DependencyStatus StatusFromName(const std::string& name) {
 Engine::Task<> CompleteCheck(float seconds, DependencyStatus status, unsigned generation,
                              std::function<void(DependencyStatus)> onCompleted) {
     co_await Engine::DelaySeconds(seconds);
-    State& state = TheState();
+    FirebaseState& state = TheFirebaseState();
     if (state.generation != generation) co_return;
     state.log.Write(
         {{"call", "check_dependencies_completed"}, {"status", DependencyStatusName(status)}});
@@ -53,12 +53,12 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 
 FirebaseApp& FirebaseApp::DefaultInstance() {
     static FirebaseApp app;
-    TheState().log.Write({{"call", "default_instance"}});
+    TheFirebaseState().log.Write({{"call", "default_instance"}});
     return app;
 }
 
 void FirebaseSdk::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onCompleted) {
-    State& state = TheState();
+    FirebaseState& state = TheFirebaseState();
     state.log.Write({{"call", "check_dependencies"}});
     const StandInSettings& settings = StandInSettings::Current();
     CompleteCheck(settings.firebaseDependencyCheckSeconds,
@@ -67,20 +67,20 @@ void FirebaseSdk::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
 }
 
 void FirebaseSdk::SetReportUncaughtExceptionsAsFatal(bool value) {
-    TheState().log.Write({{"call", "set_report_uncaught_exceptions_as_fatal"}, {"value", value}});
+    TheFirebaseState().log.Write({{"call", "set_report_uncaught_exceptions_as_fatal"}, {"value", value}});
 }
 
 void FirebaseSdk::SetAnalyticsCollectionEnabled(bool enabled) {
-    TheState().log.Write({{"call", "set_analytics_collection_enabled"}, {"value", enabled}});
+    TheFirebaseState().log.Write({{"call", "set_analytics_collection_enabled"}, {"value", enabled}});
 }
 
 void FirebaseSdk::LogEvent(const std::string& name) {
-    TheState().log.Write({{"call", "log_event"}, {"name", name}});
+    TheFirebaseState().log.Write({{"call", "log_event"}, {"name", name}});
 }
 
 void FirebaseSdk::LogEvent(const std::string& name, const std::string& parameterName,
                            const std::string& parameterValue) {
-    TheState().log.Write({{"call", "log_event"},
+    TheFirebaseState().log.Write({{"call", "log_event"},
                           {"name", name},
                           {"parameter_name", parameterName},
                           {"parameter_value", parameterValue}});
@@ -97,11 +97,11 @@ void FirebaseSdk::LogEvent(const std::string& name,
                             {"type", "double"},
                             {"value", std::get<double>(parameter.value)}});
     }
-    TheState().log.Write({{"call", "log_event"}, {"name", name}, {"parameters", list}});
+    TheFirebaseState().log.Write({{"call", "log_event"}, {"name", name}, {"parameters", list}});
 }
 
 void FirebaseSdk::Reset() {
-    ++TheState().generation;
+    ++TheFirebaseState().generation;
 }
 
 }  // namespace Sdk::Analytics

@@ -9,15 +9,15 @@ namespace Sdk::Analytics {
 
 namespace {
 
-struct State {
+struct TenjinState {
     CallLog log{"tenjin.jsonl"};
     std::map<std::string, std::unique_ptr<TenjinSdk>> instances;
     // Instances forgotten by Reset stay alive: a provider may still hold one.
     std::vector<std::unique_ptr<TenjinSdk>> retired;
 };
 
-State& TheState() {
-    static State state;
+TenjinState& TheTenjinState() {
+    static TenjinState state;
     return state;
 }
 
@@ -47,7 +47,7 @@ std::optional<AppStoreType> AppStoreTypeFromName(std::string_view name) {
 }
 
 TenjinSdk& TenjinSdk::GetInstance(const std::string& apiKey) {
-    State& state = TheState();
+    TenjinState& state = TheTenjinState();
     state.log.Write({{"call", "get_instance"}, {"api_key", MaskedKey(apiKey)}});
     auto& instance = state.instances[apiKey];
     if (!instance) instance.reset(new TenjinSdk(apiKey));
@@ -55,30 +55,30 @@ TenjinSdk& TenjinSdk::GetInstance(const std::string& apiKey) {
 }
 
 void TenjinSdk::SetAppStoreType(AppStoreType type) {
-    TheState().log.Write({{"call", "set_app_store_type"}, {"store_type", AppStoreTypeName(type)}});
+    TheTenjinState().log.Write({{"call", "set_app_store_type"}, {"store_type", AppStoreTypeName(type)}});
 }
 
 void TenjinSdk::OptInParams(const std::vector<std::string>& parameters) {
-    TheState().log.Write({{"call", "opt_in_params"}, {"parameters", parameters}});
+    TheTenjinState().log.Write({{"call", "opt_in_params"}, {"parameters", parameters}});
 }
 
 void TenjinSdk::Connect() {
-    TheState().log.Write({{"call", "connect"}});
+    TheTenjinState().log.Write({{"call", "connect"}});
 }
 
 void TenjinSdk::SendEvent(const std::string& name) {
-    TheState().log.Write({{"call", "send_event"}, {"name", name}});
+    TheTenjinState().log.Write({{"call", "send_event"}, {"name", name}});
 }
 
 void TenjinSdk::SendEvent(const std::string& name, const std::string& value) {
-    TheState().log.Write({{"call", "send_event"}, {"name", name}, {"value", value}});
+    TheTenjinState().log.Write({{"call", "send_event"}, {"name", name}, {"value", value}});
 }
 
 void TenjinSdk::Transaction(const std::string& productId, const std::string& currencyCode,
                             std::int32_t quantity, double unitPrice,
                             const std::optional<std::string>& transactionId,
                             const std::string& receipt, const std::string& signature) {
-    TheState().log.Write({{"call", "transaction"},
+    TheTenjinState().log.Write({{"call", "transaction"},
                           {"product_id", productId},
                           {"currency_code", currencyCode},
                           {"quantity", quantity},
@@ -90,7 +90,7 @@ void TenjinSdk::Transaction(const std::string& productId, const std::string& cur
 }
 
 void TenjinSdk::Reset() {
-    State& state = TheState();
+    TenjinState& state = TheTenjinState();
     for (auto& [key, instance] : state.instances) state.retired.push_back(std::move(instance));
     state.instances.clear();
 }

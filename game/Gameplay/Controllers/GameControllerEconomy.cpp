@@ -28,15 +28,6 @@ using Model::Player;
 using Tiles::Tile;
 using Units::Unit;
 
-namespace {
-
-// Whole milliseconds by truncation, computed in single precision as the tuning values are.
-int ToMilliseconds(float seconds) {
-    return static_cast<int>(seconds * 1000.0f);
-}
-
-}  // namespace
-
 bool GameController::CanPlayerBuild(Player player, BuildingType building) const {
     const PlayerData* record = GetPlayerData(player);
     return record && gameConfig && record->HasResources(gameConfig->PriceForBuilding(building));
@@ -118,7 +109,7 @@ Engine::Task<> GameController::TryToAddResourceForUnit(Unit& unit, Tile* tile, f
     const Engine::Ref<GameController> self(this);
     const Engine::Ref<Unit> unitRef(&unit);
     const Engine::Ref<Tile> tileRef(tile);
-    co_await Engine::Delay(ToMilliseconds(delay));
+    co_await Engine::Delay(Engine::ToMilliseconds(delay));
     // A unit that died meanwhile carries nothing more.
     if (!self || !unitRef || !IsUnitInPlay(*unitRef)) co_return;
     Units::ResourceCollector* collector = unitRef->ResourceCollector();
@@ -204,11 +195,11 @@ Engine::Task<> GameController::AnimateCollectedResources(Tile* tile, std::int32_
                                                          bool showWoodsSeparately) {
     const Engine::Ref<GameController> self(this);
     const Engine::Ref<Tile> tileRef(tile);
-    const int between = ToMilliseconds(durationBetweenAnimations);
+    const int between = Engine::ToMilliseconds(durationBetweenAnimations);
     // Every step ends quietly once the controller, its HUD or the tile is gone.
     const auto alive = [&]() { return self && guiController && tileRef; };
 
-    co_await Engine::Delay(ToMilliseconds(initDelay));
+    co_await Engine::Delay(Engine::ToMilliseconds(initDelay));
     if (!alive()) co_return;
 
     if (showCoinsSeparately) {

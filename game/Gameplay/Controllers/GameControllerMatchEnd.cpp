@@ -34,14 +34,6 @@ using Tiles::Tile;
 using Units::Unit;
 using LostResult = GameGUI::Popovers::GUILostPopover::LostPopoverResult;
 
-namespace {
-
-int ToMilliseconds(float seconds) {
-    return static_cast<int>(seconds * 1000.0f);
-}
-
-}  // namespace
-
 Engine::Task<> GameController::DestroyPlayer(Player destroyer, Player destroyingPlayer) {
     const Engine::Ref<GameController> self(this);
     const std::uint64_t generation = _matchGeneration;
@@ -99,7 +91,7 @@ Engine::Task<> GameController::DestroyPlayer(Player destroyer, Player destroying
     }
     if (castle) _castlePosition = castle->transform().position();
 
-    const int offset = ToMilliseconds(gameConfig ? gameConfig->recoveryTimeOffset : 0.0f);
+    const int offset = Engine::ToMilliseconds(gameConfig ? gameConfig->recoveryTimeOffset : 0.0f);
     for (;;) {
         Tile* nearest = nullptr;
         float nearestDistance = std::numeric_limits<float>::infinity();
@@ -247,7 +239,7 @@ Engine::Task<> GameController::RecoverPlayer(Player main, Tile* initTile) {
     });
     std::vector<Engine::Ref<Tile>> tiles(closest.begin(), closest.end());
 
-    const int offset = ToMilliseconds(gameConfig->recoveryTimeOffset);
+    const int offset = Engine::ToMilliseconds(gameConfig->recoveryTimeOffset);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         if (Tile* tile = tiles[i].Get()) {
             if (tile->HasOwner())
