@@ -14,7 +14,7 @@ namespace Render {
 namespace {
 
 // One triangle over the whole screen, its corners from the vertex index.
-constexpr const char* kVertex = R"(
+constexpr const char* kFxaaVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -25,7 +25,7 @@ void main() {
 
 // Finds the edge direction from the luminance of the four diagonal neighbours, then averages
 // along it; falls back to the shorter average where the longer one leaves the local range.
-constexpr const char* kFragment = R"(
+constexpr const char* kFxaaFragment = R"(
 in vec2 vUv;
 uniform sampler2D uFrame;
 uniform vec2 uTexel;
@@ -85,7 +85,8 @@ void Fxaa::Release() {
 
 bool Fxaa::Init(bool isES, std::string& error) {
     Release();
-    _program = LinkProgram(GlRenderer::ShaderPrelude(isES), kVertex, kFragment, "fxaa", error);
+    _program =
+        LinkProgram(GlRenderer::ShaderPrelude(isES), kFxaaVertex, kFxaaFragment, "fxaa", error);
     if (!_program) return false;
     _texel = glGetUniformLocation(_program, "uTexel");
     _sampler = glGetUniformLocation(_program, "uFrame");

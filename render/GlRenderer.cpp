@@ -106,10 +106,6 @@ void main() {
 }
 )";
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 }  // namespace
 
 std::string GlRenderer::ShaderPrelude(bool isES) {
@@ -178,9 +174,11 @@ bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error)
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Vertex)), all.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          AttributeOffset(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, r)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          AttributeOffset(offsetof(Vertex, r)));
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     for (GLuint location = 2; location <= 7; ++location) {
         glEnableVertexAttribArray(location);
@@ -191,13 +189,13 @@ bool GlRenderer::Init(const MeshLibrary& library, bool isES, std::string& error)
     glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          Offset(offsetof(ParticleVertex, x)));
+                          AttributeOffset(offsetof(ParticleVertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          Offset(offsetof(ParticleVertex, r)));
+                          AttributeOffset(offsetof(ParticleVertex, r)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          Offset(offsetof(ParticleVertex, u)));
+                          AttributeOffset(offsetof(ParticleVertex, u)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -278,13 +276,13 @@ void GlRenderer::DrawScene(const DrawList& list, int width, int height) {
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
                             static_cast<GLsizeiptr>(bytes), batch.data());
             for (GLuint column = 0; column < 4; ++column)
-                glVertexAttribPointer(
-                    2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                    Offset(offset + offsetof(Instance, model) + column * 4 * sizeof(float)));
+                glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      AttributeOffset(offset + offsetof(Instance, model) +
+                                                      column * 4 * sizeof(float)));
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  Offset(offset + offsetof(Instance, color)));
+                                  AttributeOffset(offset + offsetof(Instance, color)));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  Offset(offset + offsetof(Instance, emission)));
+                                  AttributeOffset(offset + offsetof(Instance, emission)));
             glDrawArraysInstanced(GL_TRIANGLES, _ranges[id].first, _ranges[id].count,
                                   static_cast<GLsizei>(batch.size()));
             offset += bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "render/Gl.h"
@@ -10,5 +11,10 @@ namespace Render {
 // line); 0 with `error` naming the shader and the driver's log when it fails.
 GLuint LinkProgram(const std::string& prelude, const char* vertex, const char* fragment,
                    const char* name, std::string& error);
+
+// A byte offset into the bound vertex buffer, as glVertexAttribPointer takes it.
+inline const void* AttributeOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace Render

@@ -20,7 +20,7 @@ namespace Render {
 
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -34,7 +34,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
+constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
@@ -43,10 +43,6 @@ void main() {
     fragColor = texture(uAtlas, vUv) * vColor;
 }
 )";
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
 
 // Rows top first: v = 0 is the picture's top row, as the engine's uvs expect.
 unsigned Upload(int width, int height, const unsigned char* rgba, int maxLevel) {
@@ -94,7 +90,7 @@ bool UiPass::Init(bool isES, std::string& error) {
             fmt::format("{}: the interface atlas cannot be read ({})", file, stbi_failure_reason());
         return false;
     }
-    _program = LinkProgram(GlRenderer::ShaderPrelude(isES), kVertex, kFragment, "ui", error);
+    _program = LinkProgram(GlRenderer::ShaderPrelude(isES), kUiVertex, kUiFragment, "ui", error);
     if (!_program) {
         stbi_image_free(pixels);
         return false;
@@ -115,13 +111,13 @@ bool UiPass::Init(bool isES, std::string& error) {
     using Engine::UiVertex;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, x)));
+                          AttributeOffset(offsetof(UiVertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, u)));
+                          AttributeOffset(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, r)));
+                          AttributeOffset(offsetof(UiVertex, r)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 

@@ -88,6 +88,12 @@ float JsonReader::NumberIn(const json& value, const std::string& path, float min
     return v;
 }
 
+void JsonReader::ReadSeconds(const json& object, std::string_view key, float& field,
+                             float maxSeconds) {
+    if (const json* value = Find(object, key))
+        field = NumberIn(*value, Join("", key), 0.0f, maxSeconds);
+}
+
 float JsonReader::PositiveNumber(const json& value, const std::string& path, float max) {
     const float v = Number(value, path);
     if (v <= 0.0f) Fail(path, fmt::format("must be positive, is {}", v));

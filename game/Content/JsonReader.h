@@ -50,6 +50,9 @@ public:
     // In [min, max].
     static float NumberIn(const nlohmann::json& value, const std::string& path, float min,
                           float max);
+    // Sets `field` to object[key], seconds in [0, maxSeconds], when the key is there.
+    static void ReadSeconds(const nlohmann::json& object, std::string_view key, float& field,
+                            float maxSeconds);
     // In (0, max].
     static float PositiveNumber(const nlohmann::json& value, const std::string& path, float max);
     // A whole number within +-1 000 000.

@@ -216,7 +216,7 @@ void BeatingTrophy(Engine::Transform* panel) {
     AddImage(Centred("Glow", trophy, {0, 0}, {330, 330}), "circle",
              Color(1.0f, 0.92f, 0.55f, 0.55f));
     Icon("Cup", trophy, {0, 0}, 230, "icon/trophy", kGold);
-    auto* pulse = trophy->gameObject().AddComponent<Kit::Animators::GUIPulseAnimator>();
+    auto* pulse = trophy->gameObject().AddComponent<::Kit::Animators::GUIPulseAnimator>();
     pulse->targetPulseScale = 1.12f;
     pulse->pulseDuration = 0.5f;
     pulse->particle = renderer;

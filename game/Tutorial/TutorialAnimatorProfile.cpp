@@ -13,12 +13,7 @@ namespace {
 
 using J = Content::JsonReader;
 // Longer than any pacing of the hand a person would sit through.
-constexpr float kMaxSeconds = 60.0f;
-
-void ReadSeconds(const nlohmann::json& root, std::string_view key, float& field) {
-    if (const auto* value = J::Find(root, key))
-        field = J::NumberIn(*value, J::Join("", key), 0.0f, kMaxSeconds);
-}
+constexpr float kMaxHandSeconds = 60.0f;
 
 void ReadEase(const nlohmann::json& root, std::string_view key, std::string& field) {
     const auto* value = J::Find(root, key);
@@ -41,18 +36,20 @@ TutorialAnimatorProfile TutorialAnimatorProfile::FromJson(const nlohmann::json& 
             {"handFadeDuration", "handFadeEase", "handMoveDuration", "handMoveEase",
              "handMovePauseInterval", "handTargetScale", "handScaleDuration", "handScaleEase",
              "handScaleTimesPerRound", "handScalePauseInterval"});
-        ReadSeconds(json, "handFadeDuration", profile.handFadeDuration);
+        J::ReadSeconds(json, "handFadeDuration", profile.handFadeDuration, kMaxHandSeconds);
         ReadEase(json, "handFadeEase", profile.handFadeEase);
-        ReadSeconds(json, "handMoveDuration", profile.handMoveDuration);
+        J::ReadSeconds(json, "handMoveDuration", profile.handMoveDuration, kMaxHandSeconds);
         ReadEase(json, "handMoveEase", profile.handMoveEase);
-        ReadSeconds(json, "handMovePauseInterval", profile.handMovePauseInterval);
+        J::ReadSeconds(json, "handMovePauseInterval", profile.handMovePauseInterval,
+                       kMaxHandSeconds);
         if (const auto* value = J::Find(json, "handTargetScale"))
             profile.handTargetScale = J::PositiveNumber(*value, "/handTargetScale", 10.0f);
-        ReadSeconds(json, "handScaleDuration", profile.handScaleDuration);
+        J::ReadSeconds(json, "handScaleDuration", profile.handScaleDuration, kMaxHandSeconds);
         ReadEase(json, "handScaleEase", profile.handScaleEase);
         if (const auto* value = J::Find(json, "handScaleTimesPerRound"))
             profile.handScaleTimesPerRound = J::IntIn(*value, "/handScaleTimesPerRound", 0, 100);
-        ReadSeconds(json, "handScalePauseInterval", profile.handScalePauseInterval);
+        J::ReadSeconds(json, "handScalePauseInterval", profile.handScalePauseInterval,
+                       kMaxHandSeconds);
     } catch (const J::Error& error) {
         throw std::runtime_error(J::Format(fileName, error));
     }

@@ -14,12 +14,7 @@ namespace {
 
 using J = Content::JsonReader;
 // Longer than any conquest effect a person would wait for.
-constexpr float kMaxSeconds = 10.0f;
-
-void ReadSeconds(const nlohmann::json& root, std::string_view key, float& field) {
-    if (const auto* value = J::Find(root, key))
-        field = J::NumberIn(*value, J::Join("", key), 0.0f, kMaxSeconds);
-}
+constexpr float kMaxEffectSeconds = 10.0f;
 
 }  // namespace
 
@@ -31,7 +26,7 @@ TileAnimatorProfile TileAnimatorProfile::FromJson(const nlohmann::json& json,
         J::RefuseUnknownKeys(json, "",
                              {"duration", "animateEmission", "emissionColor", "targetScale",
                               "flipAngle", "moveY", "rotationDuration", "rotationEase"});
-        ReadSeconds(json, "duration", profile.duration);
+        J::ReadSeconds(json, "duration", profile.duration, kMaxEffectSeconds);
         if (const auto* value = J::Find(json, "animateEmission")) {
             if (!value->is_boolean()) J::Fail("/animateEmission", "must be true or false");
             profile.animateEmission = value->get<bool>();
@@ -44,7 +39,7 @@ TileAnimatorProfile TileAnimatorProfile::FromJson(const nlohmann::json& json,
             profile.flipAngle = J::NumberIn(*value, "/flipAngle", -360.0f, 360.0f);
         if (const auto* value = J::Find(json, "moveY"))
             profile.moveY = J::NumberIn(*value, "/moveY", -10.0f, 10.0f);
-        ReadSeconds(json, "rotationDuration", profile.rotationDuration);
+        J::ReadSeconds(json, "rotationDuration", profile.rotationDuration, kMaxEffectSeconds);
         if (const auto* value = J::Find(json, "rotationEase")) {
             const std::string name = J::String(*value, "/rotationEase");
             const auto ease = Engine::EaseFromName(name);
