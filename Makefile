@@ -8,6 +8,9 @@ CTEST_ARGS ?= --output-on-failure -j $(JOBS)
 SEEDS     ?= 50
 FUZZ      ?= build/fuzz
 FUZZ_SECONDS ?= 60
+# ON builds each library and suite as batch files (CMAKE_UNITY_BUILD): a fresh build in about
+# half the time, but a change to one source rebuilds its whole batch. CI sets it.
+UNITY     ?= OFF
 
 .PHONY: all deps configure build play sim test test-debug test-sanitize sweep fuzz balance bench format clean
 
@@ -17,13 +20,14 @@ deps:
 	@bash scripts/deps.sh
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=$(UNITY)
 
 $(DEBUG)/CMakeCache.txt: | deps
-	cmake -S . -B $(DEBUG) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(DEBUG) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=$(UNITY)
 
 $(SANITIZE)/CMakeCache.txt: | deps
-	cmake -S . -B $(SANITIZE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Sanitize -DTILEKEEP_BENCH=OFF
+	cmake -S . -B $(SANITIZE) $(GENERATOR) -DCMAKE_BUILD_TYPE=Sanitize -DTILEKEEP_BENCH=OFF \
+	  -DCMAKE_UNITY_BUILD=$(UNITY)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -56,7 +60,8 @@ sweep: deps $(SANITIZE)/CMakeCache.txt
 # report or an input that takes over 10 s.
 $(FUZZ)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=Fuzz \
-	  -DTILEKEEP_FUZZ=ON -DTILEKEEP_TESTS=OFF -DTILEKEEP_BENCH=OFF -DTILEKEEP_WERROR=OFF
+	  -DTILEKEEP_FUZZ=ON -DTILEKEEP_TESTS=OFF -DTILEKEEP_BENCH=OFF -DTILEKEEP_WERROR=OFF \
+	  -DCMAKE_UNITY_BUILD=$(UNITY)
 
 fuzz: deps $(FUZZ)/CMakeCache.txt
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers

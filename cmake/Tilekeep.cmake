@@ -6,6 +6,11 @@ function(tk_warnings target)
     target_compile_options(${target} PRIVATE -Wno-restrict)
     # ...and false -Wmaybe-uninitialized ones inside <regex>/<functional> under the sanitizers.
     target_compile_options(${target} PRIVATE $<$<CONFIG:Sanitize>:-Wno-maybe-uninitialized>)
+    # A unity build includes each source into a batch file, and GCC then takes a type of a
+    # source's anonymous namespace used in a class for one of a header's.
+    if(CMAKE_UNITY_BUILD)
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(TILEKEEP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
