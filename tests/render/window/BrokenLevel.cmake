@@ -6,9 +6,9 @@ file(COPY ${SOURCE_ASSETS}/ DESTINATION ${assets})
 file(WRITE "${assets}/levels/Level 2.json" "{\"tiles\": [\"HH\", ")
 set(shot ${WORK}/broken.png)
 set(ENV{TILEKEEP_ASSETS} ${assets})
-execute_process(COMMAND xvfb-run -a ${TILEKEEP} --level 2 --seed 1 --frames 10 --screenshot ${shot}
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InXvfb.sh -- ${TILEKEEP} --level 2 --seed 1 --frames 10 --screenshot ${shot}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
-if(rc STREQUAL "127" OR out MATCHES "xvfb-run: not found" OR err MATCHES "xvfb-run: not found")
+if(rc STREQUAL "127" OR err MATCHES "xvfb-run: not found")
   message(STATUS "SKIPPED: xvfb-run is missing")
   return()
 endif()

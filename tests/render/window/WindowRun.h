@@ -43,10 +43,12 @@ inline int Spawn(const std::vector<std::string>& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// How to reach an X server: the xvfb-run prefix, nothing (DISPLAY is set), or none at all.
+// How to reach an X server: the prefix that runs a command under xvfb-run with the command's
+// own exit status, nothing (DISPLAY is set), or none at all.
 inline std::optional<std::vector<std::string>> XServerPrefix(std::ostream& out) {
-    if (auto xvfb = FindOnPath("xvfb-run"))
-        return std::vector<std::string>{*xvfb, "-a", "-s", "-screen 0 1920x1200x24"};
+    if (FindOnPath("xvfb-run"))
+        return std::vector<std::string>{"/bin/bash", TILEKEEP_IN_XVFB, "-s",
+                                        "-screen 0 1920x1200x24", "--"};
     if (const char* display = std::getenv("DISPLAY"); display && *display) {
         out << "no xvfb-run; using the X server of DISPLAY\n";
         return std::vector<std::string>{};

@@ -1,11 +1,20 @@
 # Tests of the tilekeep executable itself. Included from tests/CMakeLists.txt.
 
+# Runs a command under xvfb-run and keeps the command's own exit status.
+set(_in_xvfb ${CMAKE_SOURCE_DIR}/tests/render/window/InXvfb.sh)
+# The window checks below start tilekeep through it.
+function(tk_window_check target)
+  target_link_libraries(${target} PRIVATE fmt::fmt)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE TILEKEEP_IN_XVFB="${_in_xvfb}")
+  tk_warnings(${target})
+endfunction()
+
 # Runs tilekeep under xvfb-run for a screenshot and checks the picture against the level file;
 # exits 77 (skipped) when there is no X server to be had.
 add_executable(render_screenshot_check ${CMAKE_SOURCE_DIR}/tests/render/window/ScreenshotCheck.cpp)
-target_link_libraries(render_screenshot_check PRIVATE nlohmann_json::nlohmann_json fmt::fmt)
-target_include_directories(render_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
-tk_warnings(render_screenshot_check)
+tk_window_check(render_screenshot_check)
+target_link_libraries(render_screenshot_check PRIVATE nlohmann_json::nlohmann_json)
 
 set(_shots ${CMAKE_BINARY_DIR}/screenshots)
 # Portrait with the default window size, landscape with --size; 3 s in, when the level banner has
@@ -35,9 +44,7 @@ add_test(NAME tilekeep_rejects_bad_arguments
 
 # The interface demo's widgets, checked by their pixels.
 add_executable(ui_screenshot_check ${CMAKE_SOURCE_DIR}/tests/render/window/UiScreenshotCheck.cpp)
-target_link_libraries(ui_screenshot_check PRIVATE fmt::fmt)
-target_include_directories(ui_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
-tk_warnings(ui_screenshot_check)
+tk_window_check(ui_screenshot_check)
 add_test(NAME tilekeep_screenshot_ui_demo
   COMMAND ui_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --out ${_shots}/ui_demo_540x960.png)
 set_tests_properties(tilekeep_screenshot_ui_demo PROPERTIES
@@ -49,7 +56,7 @@ set_tests_properties(tilekeep_screenshot_ui_demo PROPERTIES
 # and the tutorial's hand shows the farm's way while the match is frozen until the farm stands.
 foreach(_case build tap enemy tutorial)
   add_test(NAME tilekeep_pointer_${_case}
-    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+    COMMAND bash ${_in_xvfb} -s "-screen 0 1280x1024x24" --
             bash ${CMAKE_SOURCE_DIR}/tests/render/window/PointerTest.sh $<TARGET_FILE:tilekeep>
             ${_case} ${CMAKE_BINARY_DIR}/test-data/pointer)
   set_tests_properties(tilekeep_pointer_${_case} PROPERTIES
@@ -60,9 +67,7 @@ endforeach()
 # Sound really plays: the disk audio driver's file holds the music with the switches on and
 # silence with both switched off in the prefs.
 add_executable(render_sound_check ${CMAKE_SOURCE_DIR}/tests/render/window/SoundCheck.cpp)
-target_link_libraries(render_sound_check PRIVATE fmt::fmt)
-target_include_directories(render_sound_check PRIVATE ${CMAKE_SOURCE_DIR})
-tk_warnings(render_sound_check)
+tk_window_check(render_sound_check)
 foreach(_switches on off)
   add_test(NAME tilekeep_sound_switches_${_switches}
     COMMAND render_sound_check --tilekeep $<TARGET_FILE:tilekeep> --switches ${_switches}
@@ -83,9 +88,7 @@ set_tests_properties(tilekeep_broken_level_exits_1 PROPERTIES
 # The game as a player starts it: its screenshot at frame 2 is the loading splash, and a later
 # one shows the match.
 add_executable(splash_screenshot_check ${CMAKE_SOURCE_DIR}/tests/render/window/SplashScreenshotCheck.cpp)
-target_link_libraries(splash_screenshot_check PRIVATE fmt::fmt)
-target_include_directories(splash_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
-tk_warnings(splash_screenshot_check)
+tk_window_check(splash_screenshot_check)
 add_test(NAME tilekeep_screenshot_splash
   COMMAND splash_screenshot_check --tilekeep $<TARGET_FILE:tilekeep> --out-dir ${_shots}/splash)
 set_tests_properties(tilekeep_screenshot_splash PROPERTIES
@@ -94,7 +97,7 @@ set_tests_properties(tilekeep_screenshot_splash PROPERTIES
 
 # The game started as a player starts it: the loading splash, then an active match.
 add_test(NAME tilekeep_starts_through_the_splash
-  COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+  COMMAND bash ${_in_xvfb} -s "-screen 0 1280x1024x24" --
           bash ${CMAKE_SOURCE_DIR}/tests/render/window/SplashTest.sh $<TARGET_FILE:tilekeep>
           ${CMAKE_BINARY_DIR}/test-data/splash)
 set_tests_properties(tilekeep_starts_through_the_splash PROPERTIES
@@ -103,7 +106,7 @@ set_tests_properties(tilekeep_starts_through_the_splash PROPERTIES
 
 # The debug panel's key and its Next level button, with X key and pointer events.
 add_test(NAME tilekeep_debug_panel_key
-  COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+  COMMAND bash ${_in_xvfb} -s "-screen 0 1280x1024x24" --
           bash ${CMAKE_SOURCE_DIR}/tests/render/window/DebugPanelTest.sh $<TARGET_FILE:tilekeep>
           ${CMAKE_BINARY_DIR}/test-data/debug-panel)
 set_tests_properties(tilekeep_debug_panel_key PROPERTIES
@@ -117,7 +120,7 @@ set_tests_properties(tilekeep_debug_panel_key PROPERTIES
 # closed early.
 foreach(_case lose win music ad adclose)
   add_test(NAME tilekeep_popover_${_case}
-    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+    COMMAND bash ${_in_xvfb} -s "-screen 0 1280x1024x24" --
             bash ${CMAKE_SOURCE_DIR}/tests/render/window/PopoverTest.sh $<TARGET_FILE:tilekeep>
             ${_case} ${CMAKE_BINARY_DIR}/test-data/popovers)
   set_tests_properties(tilekeep_popover_${_case} PROPERTIES
@@ -128,9 +131,7 @@ endforeach()
 # Each popover drawn over the dimmed game, in portrait and in landscape.
 add_executable(popover_screenshot_check
   ${CMAKE_SOURCE_DIR}/tests/render/window/PopoverScreenshotCheck.cpp)
-target_link_libraries(popover_screenshot_check PRIVATE fmt::fmt)
-target_include_directories(popover_screenshot_check PRIVATE ${CMAKE_SOURCE_DIR})
-tk_warnings(popover_screenshot_check)
+tk_window_check(popover_screenshot_check)
 foreach(_shot win:540x960 lost:540x960 defeat:540x960 pause:540x960 lost:1280x720)
   string(REPLACE ":" ";" _parts ${_shot})
   list(GET _parts 0 _popover)
