@@ -186,9 +186,11 @@ private:
     // A moving collider's static neighbours: the grid's items overlapping a region around it,
     // taken from the grid once and filtered every step while its box stays in the region.
     struct StaticNeighbours {
+        // In key order, so a mover's static candidates come out sorted.
         struct Entry {
             Aabb box;   // the item's, beside its index: the filter reads one small array
             int index;  // into _staticGrid.items()
+            std::uint64_t key;
         };
         Aabb region;
         std::uint64_t version = 0;  // _staticVersion of the items
@@ -205,16 +207,13 @@ private:
 
     std::vector<PairRecord> _pairs;     // the contacts of the last step
     std::vector<PairRecord> _newPairs;  // being built
-    std::vector<PairRecord> _found;     // in broad-phase order, before sorting
+    std::vector<PairRecord> _found;     // in broad-phase order, before sorting (movers in a grid)
     std::vector<std::uint32_t> _rankStart;
     std::vector<Event> _events;
     std::vector<PendingExit> _pendingExits;
-    struct Candidate {
-        std::uint64_t key;
-        const SpatialGrid::Item* item;  // a static collider, or
-        const Mover* mover;             // a moving one
-    };
-    std::vector<Candidate> _candidates;
+    // A mover's candidates, each list in key order.
+    std::vector<const SpatialGrid::Item*> _staticCandidates;
+    std::vector<const Mover*> _moverCandidates;
     std::vector<int> _subCandidates;
     // Contact correction works on copies (see Correct).
     struct FixBody {
@@ -280,6 +279,8 @@ private:
     template <class Fn>
     void StaticNeighboursOf(const Mover& mover, Fn&& fn);
     void RefreshMovers();
+    // The contacts of one mover with its candidates, in key order, added to `out`.
+    void DetectMover(const Mover& self, std::vector<PairRecord>& out);
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);
