@@ -385,6 +385,8 @@ void World::Reset() {
     _staticTouched.clear();
     ++_staticVersion;
     _movers.Clear();
+    _moverList.clear();
+    _moversInGrid = false;
     _staticDirty = _dynamicDirty = _moversDirty = true;
     _bodiesSorted = true;
 }
@@ -742,7 +744,7 @@ Mover World::MoverOf(const Proxy& p, int index, int rank) const {
 void World::RefreshMovers() {
     // In the movers' order, so the proxies are read at random but the movers in sequence; the
     // reads do not depend on each other, and asking for them ahead overlaps their misses.
-    std::vector<Mover>& movers = _movers.mutableItems();
+    std::vector<Mover>& movers = _moversInGrid ? _movers.mutableItems() : _moverList;
     const std::size_t count = movers.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 2 * kAhead < count) Prefetch(&_proxies[movers[i + 2 * kAhead].proxy], 64);
@@ -768,8 +770,15 @@ void World::GatherMovers() {
         _moverScratch.push_back(MoverOf(p, index, static_cast<int>(rank)));
         extent += MaxExtent(p.aabb);
     }
-    if (!_moverScratch.empty()) _movers.SetCellSize(CellSizeFor(extent, _moverScratch.size()));
-    _movers.Build(std::move(_moverScratch));
+    _moversInGrid = _moverScratch.size() > kPairwiseMovers;
+    if (_moversInGrid) {
+        _movers.SetCellSize(CellSizeFor(extent, _moverScratch.size()));
+        _movers.Build(std::move(_moverScratch));
+        _moverList.clear();
+    } else {
+        _movers.Clear();
+        std::swap(_moverList, _moverScratch);
+    }
     _moversDirty = false;
     _moverOffset = contactOffset;
 }
@@ -875,9 +884,9 @@ void World::Detect() {
         GatherMovers();
     } else {
         RefreshMovers();
-        if (_movers.size() > SpatialGrid::kLinearItems) _movers.Rebuild();
+        if (_moversInGrid) _movers.Rebuild();
     }
-    const std::vector<Mover>& movers = _movers.items();
+    const std::vector<Mover>& movers = _moversInGrid ? _movers.items() : _moverList;
     if (_neighbours.size() < _proxies.size()) _neighbours.resize(_proxies.size());
     auto staticsOf = [this](const Mover& self) {
         _staticCandidates.clear();
@@ -885,7 +894,7 @@ void World::Detect() {
             self, [this](const SpatialGrid::Item& item) { _staticCandidates.push_back(&item); });
     };
 
-    if (movers.size() <= CellGrid<Mover>::kLinearItems) {
+    if (!_moversInGrid) {
         // So few movers stay in the order they were gathered in, which is side A's order: their
         // pairs are tested one by one and the records go out in their final order.
         _newPairs.clear();

@@ -197,10 +197,15 @@ private:
         std::vector<Entry> items;
     };
     std::vector<StaticNeighbours> _neighbours;  // by proxy
-    // The moving colliders in the grid's space order of the last step: detection reads their
+    // Many moving colliders in the grid's space order of the last step: detection reads their
     // proxies in that order and sorts them again, which costs little as few change cells in a
     // step.
     CellGrid<Mover> _movers;
+    // Up to this many movers are kept in id order in _moverList instead, and paired one by one:
+    // cheaper than sorting them into cells every step.
+    static constexpr std::size_t kPairwiseMovers = 64;
+    std::vector<Mover> _moverList;
+    bool _moversInGrid = false;
     std::vector<Mover> _moverScratch;
     bool _moversDirty = true;   // which colliders move, or their flags, changed: gather again
     float _moverOffset = 0.0f;  // the contact offset the boxes were grown by

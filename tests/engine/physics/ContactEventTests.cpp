@@ -62,7 +62,7 @@ TEST_F(ContactEvents, CallbacksAreOrderedByPairKeyAndStableAcrossSteps) {
     EXPECT_EQ(second[2], "u1:CollisionStay:t1");
 }
 
-// A handful of units is tested pair by pair, a crowd through a grid: the same touching units
+// A few dozen units are paired one by one, a crowd through a grid: the same touching units
 // and tiles report the same callbacks in the same order either way.
 TEST_F(ContactEvents, FewAndManyMovingCollidersReportTheSameCallbacks) {
     auto run = [this](int idle) {
@@ -93,7 +93,8 @@ TEST_F(ContactEvents, FewAndManyMovingCollidersReportTheSameCallbacks) {
     EXPECT_NE(std::find(few.begin(), few.end(), "unit0:CollisionEnter:unit1"), few.end());
     EXPECT_NE(std::find(few.begin(), few.end(), "unit4:TriggerEnter:unit5"), few.end());
     EXPECT_NE(std::find(few.begin(), few.end(), "unit2:CollisionStay:tile2"), few.end());
-    EXPECT_EQ(run(30), few);
+    EXPECT_EQ(run(40), few);
+    EXPECT_EQ(run(100), few);
 }
 
 TEST_F(ContactEvents, IgnoringAPairWhileTouchingExitsAndUnignoringEntersAgain) {
