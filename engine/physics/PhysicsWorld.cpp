@@ -4,8 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +34,8 @@ constexpr float kSubStepFraction = 0.5f;
 // Steps walk tens of thousands of independent objects spread over the heap; asking for an
 // object's lines a few iterations ahead lets those misses overlap instead of queueing.
 constexpr std::size_t kAhead = 8;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 template <class T>
 inline void Prefetch(const T* object, std::size_t bytes = sizeof(T)) {
@@ -787,21 +794,52 @@ template <class Fn>
 void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
     StaticNeighbours& n = _neighbours[static_cast<std::size_t>(mover.proxy)];
     const std::vector<SpatialGrid::Item>& items = _staticGrid.items();
+    const Proxy& self = _proxies[static_cast<std::size_t>(mover.proxy)];
+    bool readIgnores =
+        n.ignoresOf != self.generation || n.ignoreStamp != self.collider->_ignoreStamp;
     if (n.version != _staticVersion || !n.region.Contains(mover.box)) {
+        readIgnores = true;
         // Room for a few steps of motion before the grid is asked again.
         n.region = mover.box.Expanded(0.5f * MaxExtent(mover.box));
         n.version = _staticVersion;
         n.items.clear();
         _staticGrid.Query(n.region, [&n, &items](const SpatialGrid::Item& item) {
-            n.items.push_back({item.box, static_cast<int>(&item - items.data()), item.key});
+            n.items.push_back({item.box, static_cast<int>(&item - items.data()), false, item.key});
         });
         std::sort(n.items.begin(), n.items.end(),
                   [](const StaticNeighbours::Entry& x, const StaticNeighbours::Entry& y) {
                       return x.key < y.key;
                   });
     }
+    if (readIgnores) {
+        const auto& list = self.collider->_ignored;
+        for (StaticNeighbours::Entry& entry : n.items)
+            entry.ignored = std::binary_search(list.begin(), list.end(), entry.key);
+        n.ignoresOf = self.generation;
+        n.ignoreStamp = self.collider->_ignoreStamp;
+    }
+    // Ignoring is kept on both sides alike: the mover's own list tells.
+    auto pass = [&](const StaticNeighbours::Entry& entry) {
+        const SpatialGrid::Item& item = items[static_cast<std::size_t>(entry.index)];
+        if (entry.ignored && mover.hasIgnores && item.hasIgnores) return;
+        fn(item);
+    };
+#if defined(__SSE2__)
+    // Aabb::Overlaps four lanes at a time: the box's first four and last four values against
+    // the mover's, a lane that always holds padding the other two.
+    const Aabb& m = mover.box;
+    const __m128 maxPad = _mm_setr_ps(m.max.x, m.max.y, m.max.z, kInfinity);
+    const __m128 minPad = _mm_setr_ps(-kInfinity, m.min.x, m.min.y, m.min.z);
+    for (const StaticNeighbours::Entry& entry : n.items) {
+        const __m128 low = _mm_loadu_ps(&entry.box.min.x);   // min x y z, max x
+        const __m128 high = _mm_loadu_ps(&entry.box.min.z);  // min z, max x y z
+        const __m128 both = _mm_and_ps(_mm_cmple_ps(low, maxPad), _mm_cmpge_ps(high, minPad));
+        if (_mm_movemask_ps(both) == 0xf) pass(entry);
+    }
+#else
     for (const StaticNeighbours::Entry& entry : n.items)
-        if (entry.box.Overlaps(mover.box)) fn(items[static_cast<std::size_t>(entry.index)]);
+        if (entry.box.Overlaps(mover.box)) pass(entry);
+#endif
 }
 
 void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
@@ -838,7 +876,8 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
             otherLayer = mover->layer;
         }
         if (!LayersPair(self.layer, otherLayer)) continue;
-        if (self.hasIgnores && otherIgnores && ignores(key)) continue;
+        // (Statics on the ignore list were left out already.)
+        if (mover && self.hasIgnores && otherIgnores && ignores(key)) continue;
         bool trigger = self.trigger || otherTrigger;
         if (!trigger && !self.movable && !otherMovable) continue;
         ContactResult r;

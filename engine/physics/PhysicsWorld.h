@@ -188,12 +188,16 @@ private:
     struct StaticNeighbours {
         // In key order, so a mover's static candidates come out sorted.
         struct Entry {
-            Aabb box;   // the item's, beside its index: the filter reads one small array
-            int index;  // into _staticGrid.items()
+            Aabb box;      // the item's, beside its index: the filter reads one small array
+            int index;     // into _staticGrid.items()
+            bool ignored;  // the item is on the mover's ignore list
             std::uint64_t key;
         };
         Aabb region;
         std::uint64_t version = 0;  // _staticVersion of the items
+        // The mover's registration and ignore list that `ignored` was read from.
+        std::uint32_t ignoresOf = 0;
+        std::uint64_t ignoreStamp = 0;
         std::vector<Entry> items;
     };
     std::vector<StaticNeighbours> _neighbours;  // by proxy

@@ -120,6 +120,18 @@ TEST_F(ContactEvents, IgnoringAPairWhileTouchingExitsAndUnignoringEntersAgain) {
     Physics::IgnoreCollision(*unit, *tile, false);
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+
+    // Standing still: ignored and given up again between two steps, then ignored from the
+    // tile's side.
+    Physics::IgnoreCollision(*tile, *unit);
+    Physics::IgnoreCollision(*tile, *unit, false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionStay:tile", "tile:CollisionStay:unit"}));
+    Physics::IgnoreCollision(*tile, *unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile", "tile:CollisionExit:unit"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
 }
 
 TEST_F(ContactEvents, IgnoreCollisionForManyPairsKeepsOtherPairsTouching) {
