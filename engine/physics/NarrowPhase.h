@@ -115,6 +115,29 @@ inline bool CollideSpheres(const Vector3& ca, float ra, const Vector3& cb, float
     return true;
 }
 
+// Whether CollideSphereBox touches, and the separation it gives, without the rest of the
+// contact.
+inline bool SphereBoxSeparation(const Vector3& c, float r, const WorldShape& box, float margin,
+                                float& separation) {
+    const Vector3& h = box.halfExtents;
+    const Vector3 l = box.ToLocal(c);
+    Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z));
+    if (!(q.x == l.x && q.y == l.y && q.z == l.z)) {
+        Vector3 d = l - q;
+        float distSq = d.sqrMagnitude();
+        float reach = r + margin;
+        if (distSq > reach * reach) return false;
+        separation = std::sqrt(distSq) - r;
+        return true;
+    }
+    float gx = h.x - std::fabs(l.x), gy = h.y - std::fabs(l.y), gz = h.z - std::fabs(l.z);
+    float depth = gx;
+    if (gy < depth) depth = gy;
+    if (gz < depth) depth = gz;
+    separation = -depth - r;
+    return true;
+}
+
 inline bool CollideSphereBox(const Vector3& c, float r, const WorldShape& box, float margin,
                              ContactResult& out) {
     const Vector3& h = box.halfExtents;

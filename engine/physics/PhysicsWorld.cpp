@@ -886,7 +886,11 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
         // A sphere's pairs go straight to their tests; Collide dispatches to the same ones.
         if (item) {
             const WorldShape& shape = item->shape;
-            if (sphere && shape.kind == ShapeKind::Box)
+            // A trigger pair keeps only its separation: its contact reaches no one.
+            if (sphere && shape.kind == ShapeKind::Box && trigger)
+                touching =
+                    SphereBoxSeparation(self.center, self.radius, shape, margin, r.separation);
+            else if (sphere && shape.kind == ShapeKind::Box)
                 touching = CollideSphereBox(self.center, self.radius, shape, margin, r);
             else if (sphere && shape.kind == ShapeKind::Sphere)
                 touching =
@@ -1256,6 +1260,11 @@ void World::Dispatch() {
             if (e.kind == EventKind::Enter) rec.announced = true;
             const Proxy& a = _proxies[rec.a];
             const Proxy& b = _proxies[rec.b];
+            // Neither side listens (as Send would find): nothing to send.
+            const unsigned mask = ListenMask(e.kind, rec.trigger);
+            if (!(a.listens & mask) && !(b.listens & mask) &&
+                GameObject::attachCount() == _listenCount)
+                continue;
             ContactResult contact = rec.contact;
             Send(e.kind, rec.trigger, *a.collider, *b.collider, a.body, b.body, &contact, a.listens,
                  b.listens);

@@ -321,7 +321,10 @@ TEST(NarrowPhase, SphereContactsMatchTheReferenceBitForBit) {
             ASSERT_EQ(CollideSphereBox(centre, c.radius, *box, c.margin, got), expected);
             ASSERT_EQ(Collide(WorldShape::Sphere(centre, c.radius), *box, c.margin, flipped),
                       expected);
+            float separation = 0.0f;
+            ASSERT_EQ(SphereBoxSeparation(centre, c.radius, *box, c.margin, separation), expected);
             if (!expected) continue;
+            EXPECT_TRUE(SameBits(separation, want.separation));
             EXPECT_TRUE(SameContact(got, want));
             EXPECT_TRUE(SameContact(flipped, want));
         }
@@ -345,7 +348,10 @@ TEST(NarrowPhase, SphereContactsMatchTheReferenceBitForBit) {
         ContactResult want, got;
         bool expected = ReferenceSphereBox(centre, radius, box, margin, want);
         ASSERT_EQ(CollideSphereBox(centre, radius, box, margin, got), expected) << i;
+        float separation = 0.0f;
+        ASSERT_EQ(SphereBoxSeparation(centre, radius, box, margin, separation), expected) << i;
         if (!expected) continue;
+        ASSERT_TRUE(SameBits(separation, want.separation)) << i;
         ++touching;
         ASSERT_TRUE(SameContact(got, want)) << i;
     }
