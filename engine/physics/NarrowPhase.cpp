@@ -197,22 +197,6 @@ WorldShape WorldShape::Capsule(const Vector3& p0, const Vector3& p1, float radiu
     return s;
 }
 
-void WorldShape::Translate(const Vector3& d) {
-    center += d;
-    if (kind != ShapeKind::Capsule) return;
-    p0 += d;
-    p1 += d;
-}
-
-void WorldShape::MoveCenterTo(const Vector3& c) {
-    if (kind == ShapeKind::Capsule) {
-        Vector3 d = c - center;
-        p0 += d;
-        p1 += d;
-    }
-    center = c;
-}
-
 Aabb ComputeAabb(const WorldShape& s) {
     switch (s.kind) {
         case ShapeKind::Sphere: {

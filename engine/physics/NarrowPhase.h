@@ -55,8 +55,20 @@ struct WorldShape {
                           const Vector3& halfExtents);
     static WorldShape Capsule(const Vector3& p0, const Vector3& p1, float radius);
 
-    void Translate(const Vector3& d);
-    void MoveCenterTo(const Vector3& c);
+    void Translate(const Vector3& d) {
+        center += d;
+        if (kind != ShapeKind::Capsule) return;
+        p0 += d;
+        p1 += d;
+    }
+    void MoveCenterTo(const Vector3& c) {
+        if (kind == ShapeKind::Capsule) {
+            Vector3 d = c - center;
+            p0 += d;
+            p1 += d;
+        }
+        center = c;
+    }
     // Box frame, world units.
     Vector3 ToLocal(const Vector3& world) const {
         Vector3 d = world - center;

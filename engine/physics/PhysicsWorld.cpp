@@ -800,7 +800,7 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
     if (n.version != _staticVersion || !n.region.Contains(mover.box)) {
         readIgnores = true;
         // Room for a few steps of motion before the grid is asked again.
-        n.region = mover.box.Expanded(0.5f * MaxExtent(mover.box));
+        n.region = mover.box.Expanded(MaxExtent(mover.box));
         n.version = _staticVersion;
         n.items.clear();
         _staticGrid.Query(n.region, [&n, &items](const SpatialGrid::Item& item) {
@@ -812,9 +812,13 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
                   });
     }
     if (readIgnores) {
+        // Both in key order: each key is looked for past the last one.
         const auto& list = self.collider->_ignored;
-        for (StaticNeighbours::Entry& entry : n.items)
-            entry.ignored = std::binary_search(list.begin(), list.end(), entry.key);
+        auto from = list.begin();
+        for (StaticNeighbours::Entry& entry : n.items) {
+            from = std::lower_bound(from, list.end(), entry.key);
+            entry.ignored = from != list.end() && *from == entry.key;
+        }
         n.ignoresOf = self.generation;
         n.ignoreStamp = self.collider->_ignoreStamp;
     }
