@@ -17,10 +17,6 @@ bool ValidLayer(int layer, const char* function) {
     return false;
 }
 
-// Stamps of ignore lists, from one clock for every collider: a stamp read with a list stays
-// equal while that collider's list stays the same.
-std::uint64_t ignoreClock = 0;
-
 void SetIgnored(std::vector<std::uint64_t>& list, std::uint64_t id, bool ignore) {
     auto it = std::lower_bound(list.begin(), list.end(), id);
     bool present = it != list.end() && *it == id;
@@ -98,8 +94,8 @@ void Physics::IgnoreCollision(Collider& collider1, Collider& collider2, bool ign
     if (&collider1 == &collider2) return;
     SetIgnored(collider1._ignored, collider2.GetInstanceID(), ignore);
     SetIgnored(collider2._ignored, collider1.GetInstanceID(), ignore);
-    collider1._ignoreStamp = ++ignoreClock;
-    collider2._ignoreStamp = ++ignoreClock;
+    collider1._ignoreStamp = World::Get().IgnoreListChanged();
+    collider2._ignoreStamp = World::Get().IgnoreListChanged();
     collider1.ShapeChanged();
     collider2.ShapeChanged();
 }

@@ -191,6 +191,8 @@ void World::Register(Collider& c) {
     if (typeid(c) == typeid(SphereCollider)) p.kind = Proxy::Kind::Sphere;
     c._proxy = index;
     c._epoch = _epoch;
+    // Its neighbour list's ignore flags are another collider's.
+    if (index < static_cast<int>(_neighbours.size())) _neighbours[index].ignoreClock = 0;
     WatchTransform(index);
     Relink(index);
     p.stamp = p.transform->changeStamp() - 1;  // force the first shape computation
@@ -795,8 +797,13 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
     StaticNeighbours& n = _neighbours[static_cast<std::size_t>(mover.proxy)];
     const std::vector<SpatialGrid::Item>& items = _staticGrid.items();
     const Proxy& self = _proxies[static_cast<std::size_t>(mover.proxy)];
-    bool readIgnores =
-        n.ignoresOf != self.generation || n.ignoreStamp != self.collider->_ignoreStamp;
+    bool readIgnores = false;
+    if (n.ignoreClock != _ignoreClock) {
+        // Some ignore list changed since the flags were read: this mover's?
+        readIgnores =
+            n.ignoresOf != self.generation || n.ignoreStamp != self.collider->_ignoreStamp;
+        n.ignoreClock = _ignoreClock;
+    }
     if (n.version != _staticVersion || !n.region.Contains(mover.box)) {
         readIgnores = true;
         // Room for a few steps of motion before the grid is asked again.

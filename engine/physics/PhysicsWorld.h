@@ -102,6 +102,8 @@ public:
     bool IsRegistered(const Collider& collider) const;
     bool IsRegistered(const Rigidbody& body) const;
     Rigidbody* BodyOf(const Collider& collider) const;
+    // A collider's ignore list changed: returns its new stamp, from one clock for all colliders.
+    std::uint64_t IgnoreListChanged() { return ++_ignoreClock; }
 
     void Step(float dt);
     void Reset();
@@ -147,6 +149,7 @@ private:
     };
 
     std::uint64_t _epoch = 1;
+    std::uint64_t _ignoreClock = 1;  // advances with every change of an ignore list
     std::vector<Proxy> _proxies;
     std::vector<PairLinks> _links;  // beside _proxies
     // The proxies to look at again before the next step or query: their transform moved, or
@@ -198,6 +201,7 @@ private:
         // The mover's registration and ignore list that `ignored` was read from.
         std::uint32_t ignoresOf = 0;
         std::uint64_t ignoreStamp = 0;
+        std::uint64_t ignoreClock = 0;  // _ignoreClock when they were last found the same
         std::vector<Entry> items;
     };
     std::vector<StaticNeighbours> _neighbours;  // by proxy
