@@ -58,6 +58,7 @@ private:
     int _proxy = -1;
     std::uint64_t _epoch = 0;
     std::vector<std::uint64_t> _ignored;  // instance ids of colliders this one ignores, sorted
+    std::uint64_t _ignoreStamp = 0;       // changes with _ignored (World::IgnoreListChanged)
 };
 
 class BoxCollider final : public Collider {

@@ -28,17 +28,7 @@ void Flip(ContactResult& r) {
 
 bool SphereSphere(const Vector3& ca, float ra, const Vector3& cb, float rb, float margin,
                   ContactResult& out) {
-    Vector3 d = ca - cb;
-    float distSq = d.sqrMagnitude();
-    float reach = ra + rb + margin;
-    if (distSq > reach * reach) return false;
-    float dist = std::sqrt(distSq);
-    out.normal = dist > kTiny ? d / dist : Vector3::up;
-    out.pointOnB = cb + out.normal * rb;
-    out.pointOnA = ca - out.normal * ra;
-    out.separation = dist - ra - rb;
-    out.boxFaceAxesA = out.boxFaceAxesB = 0;
-    return true;
+    return CollideSpheres(ca, ra, cb, rb, margin, out);
 }
 
 // Local point of the box surface nearest to a local point; bits of the axes on a face.
@@ -65,38 +55,7 @@ Vector3 LocalSurfacePoint(const Vector3& h, const Vector3& l, unsigned& faces, b
 }
 
 bool SphereBox(const Vector3& c, float r, const WorldShape& box, float margin, ContactResult& out) {
-    Vector3 l = box.ToLocal(c);
-    unsigned faces = 0;
-    bool inside = false;
-    Vector3 q = LocalSurfacePoint(box.halfExtents, l, faces, inside);
-    if (!inside) {
-        Vector3 d = l - q;
-        float distSq = d.sqrMagnitude();
-        float reach = r + margin;
-        if (distSq > reach * reach) return false;
-        float dist = std::sqrt(distSq);
-        Vector3 localNormal = dist > kTiny ? d / dist : Vector3::up;
-        out.normal =
-            box.axis[0] * localNormal.x + box.axis[1] * localNormal.y + box.axis[2] * localNormal.z;
-        out.separation = dist - r;
-    } else {
-        int axis = 0;
-        float depth = box.halfExtents.x - std::fabs(l.x);
-        for (int i = 1; i < 3; ++i) {
-            float gap = box.halfExtents[i] - std::fabs(l[i]);
-            if (gap < depth) {
-                depth = gap;
-                axis = i;
-            }
-        }
-        out.normal = box.axis[axis] * SignOf(l[axis]);
-        out.separation = -depth - r;
-    }
-    out.pointOnB = box.FromLocal(q);
-    out.pointOnA = c - out.normal * r;
-    out.boxFaceAxesA = 0;
-    out.boxFaceAxesB = faces;
-    return true;
+    return CollideSphereBox(c, r, box, margin, out);
 }
 
 float SignedDistanceToBox(const WorldShape& box, const Vector3& p) {
@@ -216,14 +175,6 @@ bool CapsuleAny(const WorldShape& cap, const WorldShape& other, float margin, Co
 }
 }  // namespace
 
-WorldShape WorldShape::Sphere(const Vector3& center, float radius) {
-    WorldShape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
-}
-
 WorldShape WorldShape::Box(const Vector3& center, const Quaternion& rotation,
                            const Vector3& halfExtents) {
     WorldShape s;
@@ -244,31 +195,6 @@ WorldShape WorldShape::Capsule(const Vector3& p0, const Vector3& p1, float radiu
     s.center = (p0 + p1) * 0.5f;
     s.radius = radius;
     return s;
-}
-
-void WorldShape::Translate(const Vector3& d) {
-    center += d;
-    if (kind != ShapeKind::Capsule) return;
-    p0 += d;
-    p1 += d;
-}
-
-void WorldShape::MoveCenterTo(const Vector3& c) {
-    if (kind == ShapeKind::Capsule) {
-        Vector3 d = c - center;
-        p0 += d;
-        p1 += d;
-    }
-    center = c;
-}
-
-Vector3 WorldShape::ToLocal(const Vector3& world) const {
-    Vector3 d = world - center;
-    return {Vector3::Dot(d, axis[0]), Vector3::Dot(d, axis[1]), Vector3::Dot(d, axis[2])};
-}
-
-Vector3 WorldShape::FromLocal(const Vector3& local) const {
-    return center + axis[0] * local.x + axis[1] * local.y + axis[2] * local.z;
 }
 
 Aabb ComputeAabb(const WorldShape& s) {

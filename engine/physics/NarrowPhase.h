@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Quaternion.h"
@@ -42,15 +44,39 @@ struct WorldShape {
     Vector3 axis[3] = {Vector3::right, Vector3::up, Vector3::forward};
     Vector3 p0, p1;  // a capsule's only (other kinds leave them alone when they move)
 
-    static WorldShape Sphere(const Vector3& center, float radius);
+    static WorldShape Sphere(const Vector3& center, float radius) {
+        WorldShape s;
+        s.kind = ShapeKind::Sphere;
+        s.center = center;
+        s.radius = radius;
+        return s;
+    }
     static WorldShape Box(const Vector3& center, const Quaternion& rotation,
                           const Vector3& halfExtents);
     static WorldShape Capsule(const Vector3& p0, const Vector3& p1, float radius);
 
-    void Translate(const Vector3& d);
-    void MoveCenterTo(const Vector3& c);
-    Vector3 ToLocal(const Vector3& world) const;  // box frame, world units
-    Vector3 FromLocal(const Vector3& local) const;
+    void Translate(const Vector3& d) {
+        center += d;
+        if (kind != ShapeKind::Capsule) return;
+        p0 += d;
+        p1 += d;
+    }
+    void MoveCenterTo(const Vector3& c) {
+        if (kind == ShapeKind::Capsule) {
+            Vector3 d = c - center;
+            p0 += d;
+            p1 += d;
+        }
+        center = c;
+    }
+    // Box frame, world units.
+    Vector3 ToLocal(const Vector3& world) const {
+        Vector3 d = world - center;
+        return {Vector3::Dot(d, axis[0]), Vector3::Dot(d, axis[1]), Vector3::Dot(d, axis[2])};
+    }
+    Vector3 FromLocal(const Vector3& local) const {
+        return center + axis[0] * local.x + axis[1] * local.y + axis[2] * local.z;
+    }
 };
 
 Aabb ComputeAabb(const WorldShape& shape);
@@ -83,6 +109,95 @@ struct ContactResult {
 
 // True when the shapes are closer than `margin` (touching counts); fills `out`.
 bool Collide(const WorldShape& a, const WorldShape& b, float margin, ContactResult& out);
+
+// Collide of a sphere (centre `c`, radius `r`) with another sphere or with a box, inline for
+// detection's inner loop; Collide gives the same contacts through them.
+inline bool CollideSpheres(const Vector3& ca, float ra, const Vector3& cb, float rb, float margin,
+                           ContactResult& out) {
+    Vector3 d = ca - cb;
+    float distSq = d.sqrMagnitude();
+    float reach = ra + rb + margin;
+    if (distSq > reach * reach) return false;
+    float dist = std::sqrt(distSq);
+    out.normal = dist > 1e-12f ? d / dist : Vector3::up;
+    out.pointOnB = cb + out.normal * rb;
+    out.pointOnA = ca - out.normal * ra;
+    out.separation = dist - ra - rb;
+    out.boxFaceAxesA = out.boxFaceAxesB = 0;
+    return true;
+}
+
+// Whether CollideSphereBox touches, and the separation it gives, without the rest of the
+// contact.
+inline bool SphereBoxSeparation(const Vector3& c, float r, const WorldShape& box, float margin,
+                                float& separation) {
+    const Vector3& h = box.halfExtents;
+    const Vector3 l = box.ToLocal(c);
+    Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z));
+    if (!(q.x == l.x && q.y == l.y && q.z == l.z)) {
+        Vector3 d = l - q;
+        float distSq = d.sqrMagnitude();
+        float reach = r + margin;
+        if (distSq > reach * reach) return false;
+        separation = std::sqrt(distSq) - r;
+        return true;
+    }
+    float gx = h.x - std::fabs(l.x), gy = h.y - std::fabs(l.y), gz = h.z - std::fabs(l.z);
+    float depth = gx;
+    if (gy < depth) depth = gy;
+    if (gz < depth) depth = gz;
+    separation = -depth - r;
+    return true;
+}
+
+inline bool CollideSphereBox(const Vector3& c, float r, const WorldShape& box, float margin,
+                             ContactResult& out) {
+    const Vector3& h = box.halfExtents;
+    const Vector3& ax = box.axis[0];
+    const Vector3& ay = box.axis[1];
+    const Vector3& az = box.axis[2];
+    const Vector3 l = box.ToLocal(c);
+    // The nearest point of the solid box, in its frame.
+    Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z));
+    if (!(q.x == l.x && q.y == l.y && q.z == l.z)) {
+        Vector3 d = l - q;
+        float distSq = d.sqrMagnitude();
+        float reach = r + margin;
+        if (distSq > reach * reach) return false;
+        float dist = std::sqrt(distSq);
+        Vector3 n = dist > 1e-12f ? d / dist : Vector3::up;
+        out.normal = ax * n.x + ay * n.y + az * n.z;
+        out.separation = dist - r;
+    } else {
+        // Inside: onto the nearest face; ties go to the lower axis so the choice is stable.
+        float gx = h.x - std::fabs(l.x), gy = h.y - std::fabs(l.y), gz = h.z - std::fabs(l.z);
+        float depth = gx;
+        int axis = 0;
+        if (gy < depth) depth = gy, axis = 1;
+        if (gz < depth) depth = gz, axis = 2;
+        switch (axis) {
+            case 0:
+                q.x = (l.x >= 0.0f ? 1.0f : -1.0f) * h.x;
+                out.normal = ax * (l.x >= 0.0f ? 1.0f : -1.0f);
+                break;
+            case 1:
+                q.y = (l.y >= 0.0f ? 1.0f : -1.0f) * h.y;
+                out.normal = ay * (l.y >= 0.0f ? 1.0f : -1.0f);
+                break;
+            default:
+                q.z = (l.z >= 0.0f ? 1.0f : -1.0f) * h.z;
+                out.normal = az * (l.z >= 0.0f ? 1.0f : -1.0f);
+                break;
+        }
+        out.separation = -depth - r;
+    }
+    out.pointOnB = box.FromLocal(q);
+    out.pointOnA = c - out.normal * r;
+    out.boxFaceAxesA = 0;
+    out.boxFaceAxesB = (std::fabs(q.x) == h.x ? 1u : 0u) | (std::fabs(q.y) == h.y ? 2u : 0u) |
+                       (std::fabs(q.z) == h.z ? 4u : 0u);
+    return true;
+}
 
 // Ray from `origin` along the unit `direction`. A ray that starts inside a shape does not hit
 // it, as in the original engine.

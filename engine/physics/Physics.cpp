@@ -94,6 +94,8 @@ void Physics::IgnoreCollision(Collider& collider1, Collider& collider2, bool ign
     if (&collider1 == &collider2) return;
     SetIgnored(collider1._ignored, collider2.GetInstanceID(), ignore);
     SetIgnored(collider2._ignored, collider1.GetInstanceID(), ignore);
+    collider1._ignoreStamp = World::Get().IgnoreListChanged();
+    collider2._ignoreStamp = World::Get().IgnoreListChanged();
     collider1.ShapeChanged();
     collider2.ShapeChanged();
 }

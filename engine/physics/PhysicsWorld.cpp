@@ -4,8 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +34,8 @@ constexpr float kSubStepFraction = 0.5f;
 // Steps walk tens of thousands of independent objects spread over the heap; asking for an
 // object's lines a few iterations ahead lets those misses overlap instead of queueing.
 constexpr std::size_t kAhead = 8;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 template <class T>
 inline void Prefetch(const T* object, std::size_t bytes = sizeof(T)) {
@@ -184,6 +191,8 @@ void World::Register(Collider& c) {
     if (typeid(c) == typeid(SphereCollider)) p.kind = Proxy::Kind::Sphere;
     c._proxy = index;
     c._epoch = _epoch;
+    // Its neighbour list's ignore flags are another collider's.
+    if (index < static_cast<int>(_neighbours.size())) _neighbours[index].ignoreClock = 0;
     WatchTransform(index);
     Relink(index);
     p.stamp = p.transform->changeStamp() - 1;  // force the first shape computation
@@ -385,6 +394,8 @@ void World::Reset() {
     _staticTouched.clear();
     ++_staticVersion;
     _movers.Clear();
+    _moverList.clear();
+    _moversInGrid = false;
     _staticDirty = _dynamicDirty = _moversDirty = true;
     _bodiesSorted = true;
 }
@@ -742,7 +753,7 @@ Mover World::MoverOf(const Proxy& p, int index, int rank) const {
 void World::RefreshMovers() {
     // In the movers' order, so the proxies are read at random but the movers in sequence; the
     // reads do not depend on each other, and asking for them ahead overlaps their misses.
-    std::vector<Mover>& movers = _movers.mutableItems();
+    std::vector<Mover>& movers = _moversInGrid ? _movers.mutableItems() : _moverList;
     const std::size_t count = movers.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 2 * kAhead < count) Prefetch(&_proxies[movers[i + 2 * kAhead].proxy], 64);
@@ -768,8 +779,15 @@ void World::GatherMovers() {
         _moverScratch.push_back(MoverOf(p, index, static_cast<int>(rank)));
         extent += MaxExtent(p.aabb);
     }
-    if (!_moverScratch.empty()) _movers.SetCellSize(CellSizeFor(extent, _moverScratch.size()));
-    _movers.Build(std::move(_moverScratch));
+    _moversInGrid = _moverScratch.size() > kPairwiseMovers;
+    if (_moversInGrid) {
+        _movers.SetCellSize(CellSizeFor(extent, _moverScratch.size()));
+        _movers.Build(std::move(_moverScratch));
+        _moverList.clear();
+    } else {
+        _movers.Clear();
+        std::swap(_moverList, _moverScratch);
+    }
     _moversDirty = false;
     _moverOffset = contactOffset;
 }
@@ -778,105 +796,196 @@ template <class Fn>
 void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
     StaticNeighbours& n = _neighbours[static_cast<std::size_t>(mover.proxy)];
     const std::vector<SpatialGrid::Item>& items = _staticGrid.items();
+    const Proxy& self = _proxies[static_cast<std::size_t>(mover.proxy)];
+    bool readIgnores = false;
+    if (n.ignoreClock != _ignoreClock) {
+        // Some ignore list changed since the flags were read: this mover's?
+        readIgnores =
+            n.ignoresOf != self.generation || n.ignoreStamp != self.collider->_ignoreStamp;
+        n.ignoreClock = _ignoreClock;
+    }
     if (n.version != _staticVersion || !n.region.Contains(mover.box)) {
+        readIgnores = true;
         // Room for a few steps of motion before the grid is asked again.
-        n.region = mover.box.Expanded(0.5f * MaxExtent(mover.box));
+        n.region = mover.box.Expanded(MaxExtent(mover.box));
         n.version = _staticVersion;
         n.items.clear();
         _staticGrid.Query(n.region, [&n, &items](const SpatialGrid::Item& item) {
-            n.items.push_back({item.box, static_cast<int>(&item - items.data())});
+            n.items.push_back({item.box, static_cast<int>(&item - items.data()), false, item.key});
         });
+        std::sort(n.items.begin(), n.items.end(),
+                  [](const StaticNeighbours::Entry& x, const StaticNeighbours::Entry& y) {
+                      return x.key < y.key;
+                  });
     }
+    if (readIgnores) {
+        // Both in key order: each key is looked for past the last one.
+        const auto& list = self.collider->_ignored;
+        auto from = list.begin();
+        for (StaticNeighbours::Entry& entry : n.items) {
+            from = std::lower_bound(from, list.end(), entry.key);
+            entry.ignored = from != list.end() && *from == entry.key;
+        }
+        n.ignoresOf = self.generation;
+        n.ignoreStamp = self.collider->_ignoreStamp;
+    }
+    // Ignoring is kept on both sides alike: the mover's own list tells.
+    auto pass = [&](const StaticNeighbours::Entry& entry) {
+        const SpatialGrid::Item& item = items[static_cast<std::size_t>(entry.index)];
+        if (entry.ignored && mover.hasIgnores && item.hasIgnores) return;
+        fn(item);
+    };
+#if defined(__SSE2__)
+    // Aabb::Overlaps four lanes at a time: the box's first four and last four values against
+    // the mover's, a lane that always holds padding the other two.
+    const Aabb& m = mover.box;
+    const __m128 maxPad = _mm_setr_ps(m.max.x, m.max.y, m.max.z, kInfinity);
+    const __m128 minPad = _mm_setr_ps(-kInfinity, m.min.x, m.min.y, m.min.z);
+    for (const StaticNeighbours::Entry& entry : n.items) {
+        const __m128 low = _mm_loadu_ps(&entry.box.min.x);   // min x y z, max x
+        const __m128 high = _mm_loadu_ps(&entry.box.min.z);  // min z, max x y z
+        const __m128 both = _mm_and_ps(_mm_cmple_ps(low, maxPad), _mm_cmpge_ps(high, minPad));
+        if (_mm_movemask_ps(both) == 0xf) pass(entry);
+    }
+#else
     for (const StaticNeighbours::Entry& entry : n.items)
-        if (entry.box.Overlaps(mover.box)) fn(items[static_cast<std::size_t>(entry.index)]);
+        if (entry.box.Overlaps(mover.box)) pass(entry);
+#endif
+}
+
+void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
+    const std::vector<const SpatialGrid::Item*>& statics = _staticCandidates;
+    const std::vector<const Mover*>& others = _moverCandidates;
+    const bool sphere = self.radius >= 0.0f;
+    const WorldShape& selfShape = _proxies[self.proxy].shape;
+    // Ignoring is kept on both sides alike: the mover's own list tells, and stays in the cache
+    // for all its candidates.
+    auto ignores = [this, &self](std::uint64_t otherId) {
+        const auto& list = _proxies[self.proxy].collider->_ignored;
+        return std::binary_search(list.begin(), list.end(), otherId);
+    };
+    // One merge of the two lists, in key order.
+    std::size_t i = 0, j = 0;
+    while (i < statics.size() || j < others.size()) {
+        const SpatialGrid::Item* item = nullptr;
+        const Mover* mover = nullptr;
+        if (j == others.size() || (i < statics.size() && statics[i]->key < others[j]->id))
+            item = statics[i++];
+        else
+            mover = others[j++];
+        std::uint64_t key;
+        int other;
+        bool otherTrigger, otherMovable, otherIgnores;
+        int otherLayer;
+        if (item) {
+            key = item->key, other = item->id, otherTrigger = item->trigger;
+            otherMovable = item->movable, otherIgnores = item->hasIgnores, otherLayer = item->layer;
+        } else {
+            if (mover->body == self.body) continue;
+            key = mover->id, other = mover->proxy, otherTrigger = mover->trigger;
+            otherMovable = mover->movable, otherIgnores = mover->hasIgnores;
+            otherLayer = mover->layer;
+        }
+        if (!LayersPair(self.layer, otherLayer)) continue;
+        // (Statics on the ignore list were left out already.)
+        if (mover && self.hasIgnores && otherIgnores && ignores(key)) continue;
+        bool trigger = self.trigger || otherTrigger;
+        if (!trigger && !self.movable && !otherMovable) continue;
+        ContactResult r;
+        bool touching;
+        const float margin = trigger ? 0.0f : contactOffset;
+        // A sphere's pairs go straight to their tests; Collide dispatches to the same ones.
+        if (item) {
+            const WorldShape& shape = item->shape;
+            // A trigger pair keeps only its separation: its contact reaches no one.
+            if (sphere && shape.kind == ShapeKind::Box && trigger)
+                touching =
+                    SphereBoxSeparation(self.center, self.radius, shape, margin, r.separation);
+            else if (sphere && shape.kind == ShapeKind::Box)
+                touching = CollideSphereBox(self.center, self.radius, shape, margin, r);
+            else if (sphere && shape.kind == ShapeKind::Sphere)
+                touching =
+                    CollideSpheres(self.center, self.radius, shape.center, shape.radius, margin, r);
+            else
+                touching =
+                    Collide(sphere ? WorldShape::Sphere(self.center, self.radius) : selfShape,
+                            shape, margin, r);
+        } else if (mover->radius >= 0.0f) {
+            touching = sphere ? CollideSpheres(self.center, self.radius, mover->center,
+                                               mover->radius, margin, r)
+                              : Collide(selfShape, WorldShape::Sphere(mover->center, mover->radius),
+                                        margin, r);
+        } else {
+            touching = Collide(sphere ? WorldShape::Sphere(self.center, self.radius) : selfShape,
+                               _proxies[mover->proxy].shape, margin, r);
+        }
+        if (!touching || (trigger && r.separation > 0.0f)) continue;
+        PairRecord& rec = out.emplace_back();
+        rec.idA = self.id;
+        rec.idB = key;
+        rec.a = self.proxy;
+        rec.b = other;
+        rec.genA = _proxies[self.proxy].generation;
+        rec.genB = item ? item->generation : _proxies[other].generation;
+        rec.trigger = trigger;
+        rec.contact = r;
+        rec.rankA = self.rank;
+    }
 }
 
 void World::Detect() {
-    _found.clear();
     if (_moversDirty || _moverOffset != contactOffset) {
         GatherMovers();
     } else {
         RefreshMovers();
-        _movers.Rebuild();
+        if (_moversInGrid) _movers.Rebuild();
     }
-    const std::vector<Mover>& movers = _movers.items();
+    const std::vector<Mover>& movers = _moversInGrid ? _movers.items() : _moverList;
     if (_neighbours.size() < _proxies.size()) _neighbours.resize(_proxies.size());
-    // Ignoring is kept on both sides alike: the mover's own list tells, and stays in the cache
-    // for all its candidates.
-    auto ignores = [this](const Mover& self, std::uint64_t otherId) {
-        const auto& list = _proxies[self.proxy].collider->_ignored;
-        return std::binary_search(list.begin(), list.end(), otherId);
+    auto staticsOf = [this](const Mover& self) {
+        _staticCandidates.clear();
+        StaticNeighboursOf(
+            self, [this](const SpatialGrid::Item& item) { _staticCandidates.push_back(&item); });
     };
 
-    // The movers are visited in space order, reading the grids' items (memory in space order);
-    // the pairs are put in key order afterwards.
-    for (const Mover& self : movers) {
-        _candidates.clear();
-        StaticNeighboursOf(self, [this](const SpatialGrid::Item& item) {
-            _candidates.push_back({item.key, &item, nullptr});
-        });
-        const std::uint64_t selfId = self.id;
-        _movers.Query(self.box, [this, selfId](const Mover& other) {
-            if (other.id > selfId) _candidates.push_back({other.id, nullptr, &other});
-        });
-        if (_candidates.empty()) continue;
-        if (_candidates.size() > 1)
-            std::sort(_candidates.begin(), _candidates.end(),
-                      [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
-        const WorldShape selfShape = self.radius >= 0.0f
-                                         ? WorldShape::Sphere(self.center, self.radius)
-                                         : _proxies[self.proxy].shape;
-        for (const Candidate& candidate : _candidates) {
-            int other;
-            bool otherTrigger, otherMovable, otherIgnores;
-            int otherLayer;
-            if (candidate.item) {
-                const SpatialGrid::Item& b = *candidate.item;
-                other = b.id, otherTrigger = b.trigger, otherMovable = b.movable;
-                otherIgnores = b.hasIgnores, otherLayer = b.layer;
-            } else {
-                const Mover& b = *candidate.mover;
-                if (b.body == self.body) continue;
-                other = b.proxy, otherTrigger = b.trigger, otherMovable = b.movable;
-                otherIgnores = b.hasIgnores, otherLayer = b.layer;
-            }
-            if (!LayersPair(self.layer, otherLayer)) continue;
-            if (self.hasIgnores && otherIgnores && ignores(self, candidate.key)) continue;
-            bool trigger = self.trigger || otherTrigger;
-            if (!trigger && !self.movable && !otherMovable) continue;
-            ContactResult r;
-            bool touching;
-            const float margin = trigger ? 0.0f : contactOffset;
-            if (candidate.item) {
-                touching = Collide(selfShape, candidate.item->shape, margin, r);
-            } else {
-                const Mover& b = *candidate.mover;
-                touching =
-                    b.radius >= 0.0f
-                        ? Collide(selfShape, WorldShape::Sphere(b.center, b.radius), margin, r)
-                        : Collide(selfShape, _proxies[b.proxy].shape, margin, r);
-            }
-            if (!touching || (trigger && r.separation > 0.0f)) continue;
-            PairRecord& rec = _found.emplace_back();
-            rec.idA = self.id;
-            rec.idB = candidate.key;
-            rec.a = self.proxy;
-            rec.b = other;
-            rec.genA = _proxies[self.proxy].generation;
-            rec.genB = candidate.item ? candidate.item->generation : _proxies[other].generation;
-            rec.trigger = trigger;
-            rec.contact = r;
-            rec.rankA = self.rank;
+    if (!_moversInGrid) {
+        // So few movers stay in the order they were gathered in, which is side A's order: their
+        // pairs are tested one by one and the records go out in their final order.
+        _newPairs.clear();
+        for (std::size_t k = 0; k < movers.size(); ++k) {
+            const Mover& self = movers[k];
+            staticsOf(self);
+            _moverCandidates.clear();
+            for (std::size_t m = k + 1; m < movers.size(); ++m)
+                if (movers[m].box.Overlaps(self.box)) _moverCandidates.push_back(&movers[m]);
+            DetectMover(self, _newPairs);
         }
+    } else {
+        // The movers are visited in space order, reading the grids' items (memory in space
+        // order); the pairs are put in key order afterwards.
+        _found.clear();
+        for (const Mover& self : movers) {
+            staticsOf(self);
+            _moverCandidates.clear();
+            const std::uint64_t selfId = self.id;
+            _movers.Query(self.box, [this, selfId](const Mover& other) {
+                if (other.id > selfId) _moverCandidates.push_back(&other);
+            });
+            // Few, and mostly in order already.
+            for (std::size_t m = 1; m < _moverCandidates.size(); ++m)
+                for (std::size_t n = m;
+                     n > 0 && _moverCandidates[n]->id < _moverCandidates[n - 1]->id; --n)
+                    std::swap(_moverCandidates[n], _moverCandidates[n - 1]);
+            DetectMover(self, _found);
+        }
+        // Counting sort by side A's rank (stable: B stays in id order within one A).
+        std::size_t ranks = _dynamicOrder.size();
+        _rankStart.assign(ranks + 1, 0);
+        for (const PairRecord& rec : _found) ++_rankStart[rec.rankA + 1];
+        for (std::size_t r = 0; r < ranks; ++r) _rankStart[r + 1] += _rankStart[r];
+        _newPairs.resize(_found.size());
+        for (const PairRecord& rec : _found) _newPairs[_rankStart[rec.rankA]++] = rec;
     }
-
-    // Counting sort by side A's rank (stable: B stays in id order within one A).
-    std::size_t ranks = _dynamicOrder.size();
-    _rankStart.assign(ranks + 1, 0);
-    for (const PairRecord& rec : _found) ++_rankStart[rec.rankA + 1];
-    for (std::size_t r = 0; r < ranks; ++r) _rankStart[r + 1] += _rankStart[r];
-    _newPairs.resize(_found.size());
-    for (const PairRecord& rec : _found) _newPairs[_rankStart[rec.rankA]++] = rec;
     // Reset the links of the proxies named by the old and the new records only.
     for (const PairRecord& rec : _pairs) {
         for (int index : {rec.a, rec.b}) {
@@ -1162,6 +1271,11 @@ void World::Dispatch() {
             if (e.kind == EventKind::Enter) rec.announced = true;
             const Proxy& a = _proxies[rec.a];
             const Proxy& b = _proxies[rec.b];
+            // Neither side listens (as Send would find): nothing to send.
+            const unsigned mask = ListenMask(e.kind, rec.trigger);
+            if (!(a.listens & mask) && !(b.listens & mask) &&
+                GameObject::attachCount() == _listenCount)
+                continue;
             ContactResult contact = rec.contact;
             Send(e.kind, rec.trigger, *a.collider, *b.collider, a.body, b.body, &contact, a.listens,
                  b.listens);

@@ -102,6 +102,8 @@ public:
     bool IsRegistered(const Collider& collider) const;
     bool IsRegistered(const Rigidbody& body) const;
     Rigidbody* BodyOf(const Collider& collider) const;
+    // A collider's ignore list changed: returns its new stamp, from one clock for all colliders.
+    std::uint64_t IgnoreListChanged() { return ++_ignoreClock; }
 
     void Step(float dt);
     void Reset();
@@ -147,6 +149,7 @@ private:
     };
 
     std::uint64_t _epoch = 1;
+    std::uint64_t _ignoreClock = 1;  // advances with every change of an ignore list
     std::vector<Proxy> _proxies;
     std::vector<PairLinks> _links;  // beside _proxies
     // The proxies to look at again before the next step or query: their transform moved, or
@@ -186,35 +189,44 @@ private:
     // A moving collider's static neighbours: the grid's items overlapping a region around it,
     // taken from the grid once and filtered every step while its box stays in the region.
     struct StaticNeighbours {
+        // In key order, so a mover's static candidates come out sorted.
         struct Entry {
-            Aabb box;   // the item's, beside its index: the filter reads one small array
-            int index;  // into _staticGrid.items()
+            Aabb box;      // the item's, beside its index: the filter reads one small array
+            int index;     // into _staticGrid.items()
+            bool ignored;  // the item is on the mover's ignore list
+            std::uint64_t key;
         };
         Aabb region;
         std::uint64_t version = 0;  // _staticVersion of the items
+        // The mover's registration and ignore list that `ignored` was read from.
+        std::uint32_t ignoresOf = 0;
+        std::uint64_t ignoreStamp = 0;
+        std::uint64_t ignoreClock = 0;  // _ignoreClock when they were last found the same
         std::vector<Entry> items;
     };
     std::vector<StaticNeighbours> _neighbours;  // by proxy
-    // The moving colliders in the grid's space order of the last step: detection reads their
+    // Many moving colliders in the grid's space order of the last step: detection reads their
     // proxies in that order and sorts them again, which costs little as few change cells in a
     // step.
     CellGrid<Mover> _movers;
+    // Up to this many movers are kept in id order in _moverList instead, and paired one by one:
+    // cheaper than sorting them into cells every step.
+    static constexpr std::size_t kPairwiseMovers = 64;
+    std::vector<Mover> _moverList;
+    bool _moversInGrid = false;
     std::vector<Mover> _moverScratch;
     bool _moversDirty = true;   // which colliders move, or their flags, changed: gather again
     float _moverOffset = 0.0f;  // the contact offset the boxes were grown by
 
     std::vector<PairRecord> _pairs;     // the contacts of the last step
     std::vector<PairRecord> _newPairs;  // being built
-    std::vector<PairRecord> _found;     // in broad-phase order, before sorting
+    std::vector<PairRecord> _found;     // in broad-phase order, before sorting (movers in a grid)
     std::vector<std::uint32_t> _rankStart;
     std::vector<Event> _events;
     std::vector<PendingExit> _pendingExits;
-    struct Candidate {
-        std::uint64_t key;
-        const SpatialGrid::Item* item;  // a static collider, or
-        const Mover* mover;             // a moving one
-    };
-    std::vector<Candidate> _candidates;
+    // A mover's candidates, each list in key order.
+    std::vector<const SpatialGrid::Item*> _staticCandidates;
+    std::vector<const Mover*> _moverCandidates;
     std::vector<int> _subCandidates;
     // Contact correction works on copies (see Correct).
     struct FixBody {
@@ -280,6 +292,8 @@ private:
     template <class Fn>
     void StaticNeighboursOf(const Mover& mover, Fn&& fn);
     void RefreshMovers();
+    // The contacts of one mover with its candidates, in key order, added to `out`.
+    void DetectMover(const Mover& self, std::vector<PairRecord>& out);
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);

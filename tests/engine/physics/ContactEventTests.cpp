@@ -62,6 +62,41 @@ TEST_F(ContactEvents, CallbacksAreOrderedByPairKeyAndStableAcrossSteps) {
     EXPECT_EQ(second[2], "u1:CollisionStay:t1");
 }
 
+// A few dozen units are paired one by one, a crowd through a grid: the same touching units
+// and tiles report the same callbacks in the same order either way.
+TEST_F(ContactEvents, FewAndManyMovingCollidersReportTheSameCallbacks) {
+    auto run = [this](int idle) {
+        // Created in a scrambled order: units in a row, each touching its neighbours and the
+        // tiles below; a trigger among them.
+        const int order[] = {3, 0, 5, 1, 4, 2};
+        for (int i : order) {
+            float x = 0.4f * static_cast<float>(i);
+            Record(Box("tile" + std::to_string(i), {x, -0.6f, 0.0f}, {0.4f, 1.0f, 1.0f}));
+            SphereCollider* unit = Unit("unit" + std::to_string(i), {x, 0.0f, 0.1f * i});
+            if (i == 4) unit->SetIsTrigger(true);
+            Record(unit);
+        }
+        for (int i = 0; i < idle; ++i) Unit("idle" + std::to_string(i), {50.0f + 2.0f * i, 0, 0});
+        Log all;
+        for (int step = 0; step < 3; ++step) {
+            Physics::Simulate(0.02f);
+            Log log = TakeLog();
+            all.insert(all.end(), log.begin(), log.end());
+            all.push_back("--");
+        }
+        ObjectRegistry::Instance().DestroyAll();
+        Physics::ResetAll();
+        TakeLog();  // the exits of the colliders destroyed
+        return all;
+    };
+    const Log few = run(0);
+    EXPECT_NE(std::find(few.begin(), few.end(), "unit0:CollisionEnter:unit1"), few.end());
+    EXPECT_NE(std::find(few.begin(), few.end(), "unit4:TriggerEnter:unit5"), few.end());
+    EXPECT_NE(std::find(few.begin(), few.end(), "unit2:CollisionStay:tile2"), few.end());
+    EXPECT_EQ(run(40), few);
+    EXPECT_EQ(run(100), few);
+}
+
 TEST_F(ContactEvents, IgnoringAPairWhileTouchingExitsAndUnignoringEntersAgain) {
     BoxCollider* tile = Box("tile", {0, 0, 0});
     SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
@@ -85,6 +120,18 @@ TEST_F(ContactEvents, IgnoringAPairWhileTouchingExitsAndUnignoringEntersAgain) {
     Physics::IgnoreCollision(*unit, *tile, false);
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile", "tile:CollisionEnter:unit"}));
+
+    // Standing still: ignored and given up again between two steps, then ignored from the
+    // tile's side.
+    Physics::IgnoreCollision(*tile, *unit);
+    Physics::IgnoreCollision(*tile, *unit, false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionStay:tile", "tile:CollisionStay:unit"}));
+    Physics::IgnoreCollision(*tile, *unit);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:tile", "tile:CollisionExit:unit"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
 }
 
 TEST_F(ContactEvents, IgnoreCollisionForManyPairsKeepsOtherPairsTouching) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
 #include "engine/physics/NarrowPhase.h"
 
@@ -15,6 +19,65 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-5f) {
 
 const WorldShape kUnitBox =
     WorldShape::Box(Vector3::zero, Quaternion::identity, Vector3(0.5f, 0.5f, 0.5f));
+
+// Sphere against box written plainly, with the operations in the order the contact is defined
+// by: the inline test detection uses must give the same bits.
+bool ReferenceSphereBox(const Vector3& c, float r, const WorldShape& box, float margin,
+                        ContactResult& out) {
+    auto sign = [](float v) { return v >= 0.0f ? 1.0f : -1.0f; };
+    const Vector3& h = box.halfExtents;
+    Vector3 l = box.ToLocal(c);
+    Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z));
+    bool inside = q.x == l.x && q.y == l.y && q.z == l.z;
+    int best = 0;
+    float bestGap = h.x - std::fabs(l.x);
+    if (inside) {
+        for (int i = 1; i < 3; ++i) {
+            float gap = h[i] - std::fabs(l[i]);
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = i;
+            }
+        }
+        q[best] = sign(l[best]) * h[best];
+    }
+    unsigned faces = 0;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(q[i]) == h[i]) faces |= 1u << i;
+    if (!inside) {
+        Vector3 d = l - q;
+        float distSq = d.sqrMagnitude();
+        float reach = r + margin;
+        if (distSq > reach * reach) return false;
+        float dist = std::sqrt(distSq);
+        Vector3 n = dist > 1e-12f ? d / dist : Vector3::up;
+        out.normal = box.axis[0] * n.x + box.axis[1] * n.y + box.axis[2] * n.z;
+        out.separation = dist - r;
+    } else {
+        out.normal = box.axis[best] * sign(l[best]);
+        out.separation = -bestGap - r;
+    }
+    out.pointOnB = box.FromLocal(q);
+    out.pointOnA = c - out.normal * r;
+    out.boxFaceAxesA = 0;
+    out.boxFaceAxesB = faces;
+    return true;
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+::testing::AssertionResult SameContact(const ContactResult& a, const ContactResult& b) {
+    auto same = [](const Vector3& u, const Vector3& v) {
+        return SameBits(u.x, v.x) && SameBits(u.y, v.y) && SameBits(u.z, v.z);
+    };
+    if (same(a.pointOnA, b.pointOnA) && same(a.pointOnB, b.pointOnB) && same(a.normal, b.normal) &&
+        SameBits(a.separation, b.separation) && a.boxFaceAxesA == b.boxFaceAxesA &&
+        a.boxFaceAxesB == b.boxFaceAxesB)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "contacts differ in their bits";
+}
 
 TEST(NarrowPhase, SphereAgainstBoxFaceEdgeCornerAndInside) {
     struct Case {
@@ -216,6 +279,111 @@ TEST(NarrowPhase, ClosestPointsOfSegmentsAndShapes) {
     ExpectNear(ClosestPoint(WorldShape::Sphere({0, 0, 0}, 2), {0, 4, 0}), {0, 2, 0});
     EXPECT_NEAR(DistanceToPoint(WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), {0, 3, 0}), 1.5f,
                 1e-6f);
+}
+
+// Detection's sphere tests against the plain reference, bit for bit: on faces, edges and
+// corners, exactly on the surface, inside (ties between faces too), at the margin, and over
+// rotated boxes of every size.
+TEST(NarrowPhase, SphereContactsMatchTheReferenceBitForBit) {
+    struct Case {
+        const char* name;
+        Vector3 centre;
+        float radius;
+        float margin;
+    };
+    const WorldShape turned = WorldShape::Box({1.5f, -0.25f, 3.0f}, Quaternion::Euler(10, 37, -5),
+                                              Vector3(0.5f, 0.125f, 2.0f));
+    const Case cases[] = {
+        {"face", {0.7f, 0.1f, 0.0f}, 0.25f, 0.0f},
+        {"on the face", {0.75f, 0.1f, 0.0f}, 0.25f, 0.0f},
+        {"just off the face", {0.7500001f, 0.1f, 0.0f}, 0.25f, 0.0f},
+        {"within the margin", {0.755f, 0.0f, 0.0f}, 0.25f, 0.01f},
+        {"beyond the margin", {0.765f, 0.0f, 0.0f}, 0.25f, 0.01f},
+        {"edge", {0.6f, 0.0f, 0.6f}, 0.25f, 0.0f},
+        {"corner", {-0.6f, 0.6f, -0.6f}, 0.25f, 0.0f},
+        {"centre on the surface", {0.5f, 0.2f, -0.1f}, 0.25f, 0.0f},
+        {"centre on a corner", {0.5f, 0.5f, 0.5f}, 0.25f, 0.0f},
+        {"inside", {0.1f, 0.0f, 0.4f}, 0.25f, 0.0f},
+        {"inside below", {0.1f, -0.3f, 0.0f}, 0.25f, 0.0f},
+        {"box centre (a tie)", {0.0f, 0.0f, 0.0f}, 0.25f, 0.0f},
+        {"tie of y and z", {0.0f, 0.3f, -0.3f}, 0.25f, 0.0f},
+        {"negative zero", {-0.0f, -0.0f, 0.7f}, 0.25f, 0.0f},
+        {"point sphere", {0.6f, 0.0f, 0.0f}, 0.0f, 0.2f},
+        {"far", {5.0f, 0.0f, 0.0f}, 0.25f, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const WorldShape* box : {&kUnitBox, &turned}) {
+            // The turned box sees the same points in its own frame.
+            Vector3 centre = box == &kUnitBox ? c.centre : box->FromLocal(c.centre);
+            ContactResult want, got, flipped;
+            bool expected = ReferenceSphereBox(centre, c.radius, *box, c.margin, want);
+            ASSERT_EQ(CollideSphereBox(centre, c.radius, *box, c.margin, got), expected);
+            ASSERT_EQ(Collide(WorldShape::Sphere(centre, c.radius), *box, c.margin, flipped),
+                      expected);
+            float separation = 0.0f;
+            ASSERT_EQ(SphereBoxSeparation(centre, c.radius, *box, c.margin, separation), expected);
+            if (!expected) continue;
+            EXPECT_TRUE(SameBits(separation, want.separation));
+            EXPECT_TRUE(SameContact(got, want));
+            EXPECT_TRUE(SameContact(flipped, want));
+        }
+    }
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int touching = 0;
+    for (int i = 0; i < 20000; ++i) {
+        Vector3 half(0.05f + std::fabs(unit(random)), 0.05f + std::fabs(unit(random)),
+                     0.05f + std::fabs(unit(random)));
+        Quaternion rotation = i % 4 == 0 ? Quaternion::identity
+                                         : Quaternion::Euler(180 * unit(random), 180 * unit(random),
+                                                             180 * unit(random));
+        WorldShape box =
+            WorldShape::Box({unit(random), unit(random), unit(random)}, rotation, half);
+        Vector3 centre = box.FromLocal(
+            {2 * half.x * unit(random), 2 * half.y * unit(random), 2 * half.z * unit(random)});
+        float radius = 0.5f * std::fabs(unit(random));
+        float margin = i % 2 ? 0.01f : 0.0f;
+        ContactResult want, got;
+        bool expected = ReferenceSphereBox(centre, radius, box, margin, want);
+        ASSERT_EQ(CollideSphereBox(centre, radius, box, margin, got), expected) << i;
+        float separation = 0.0f;
+        ASSERT_EQ(SphereBoxSeparation(centre, radius, box, margin, separation), expected) << i;
+        if (!expected) continue;
+        ASSERT_TRUE(SameBits(separation, want.separation)) << i;
+        ++touching;
+        ASSERT_TRUE(SameContact(got, want)) << i;
+    }
+    EXPECT_GT(touching, 5000);  // both outcomes were tried often
+
+    // A centre that is not a number is not inside: the reference and the fast test agree.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ContactResult want, got;
+    EXPECT_EQ(CollideSphereBox({nan, 0, 0}, 0.25f, kUnitBox, 0.0f, got),
+              ReferenceSphereBox({nan, 0, 0}, 0.25f, kUnitBox, 0.0f, want));
+}
+
+TEST(NarrowPhase, SphereSphereContactsAgreeThroughEitherEntry) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int i = 0; i < 5000; ++i) {
+        Vector3 a(unit(random), unit(random), unit(random));
+        Vector3 b = i % 50 == 0 ? a : Vector3(unit(random), unit(random), unit(random));
+        float ra = std::fabs(unit(random)), rb = std::fabs(unit(random));
+        ContactResult direct, general;
+        bool touching = CollideSpheres(a, ra, b, rb, 0.01f, direct);
+        ASSERT_EQ(Collide(WorldShape::Sphere(a, ra), WorldShape::Sphere(b, rb), 0.01f, general),
+                  touching);
+        if (touching) {
+            ASSERT_TRUE(SameContact(direct, general)) << i;
+        }
+    }
+    // Concentric spheres push along +y.
+    ContactResult r;
+    ASSERT_TRUE(CollideSpheres({1, 2, 3}, 0.5f, {1, 2, 3}, 0.25f, 0.0f, r));
+    EXPECT_EQ(r.normal.y, 1.0f);
+    EXPECT_EQ(r.separation, -0.75f);
 }
 
 }  // namespace
