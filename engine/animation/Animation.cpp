@@ -1,28 +1,27 @@
 #include "engine/animation/Animation.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
 
 namespace {
-// Reused between frames. Plain pointers while no one else's code has run: until then nothing can
-// destroy or free an animator. Before the first event handler or track setter of a frame runs,
-// the animators still to advance are held by Refs instead, as those may destroy any object.
+// Reused between frames. Event handlers and track setters may destroy any object: an animator
+// freed while the frame steps clears its entries (Forget), and a destroyed one is not alive.
 std::vector<Animator*> g_animators;
-std::vector<Ref<Animator>> g_guarded;
-std::size_t g_next = 0;  // index in g_animators of the next animator to advance
 bool g_stepping = false;
 std::vector<ParticleSystem*> g_particles;
 }  // namespace
 
-void Animation::BeforeCallbacks() {
-    if (!g_stepping || !g_guarded.empty() || g_next >= g_animators.size()) return;
-    g_guarded.assign(g_animators.begin() + static_cast<std::ptrdiff_t>(g_next), g_animators.end());
-    g_animators.erase(g_animators.begin() + static_cast<std::ptrdiff_t>(g_next), g_animators.end());
+void Animation::Forget(const Animator* animator) {
+    if (!g_stepping) return;
+    std::replace(g_animators.begin(), g_animators.end(), const_cast<Animator*>(animator),
+                 static_cast<Animator*>(nullptr));
 }
 
 void Animation::Step() {
@@ -36,15 +35,8 @@ void Animation::Step() {
                               : Time::deltaTime());
     };
     g_animators.assign(Animator::Active().begin(), Animator::Active().end());
-    g_guarded.clear();
-    for (g_next = 0; g_next < g_animators.size();) {
-        Animator* animator = g_animators[g_next++];
-        advance(animator);
-    }
-    // The rest, once a handler or setter ran.
-    for (std::size_t i = 0; i < g_guarded.size(); ++i) advance(g_guarded[i].Get());
+    for (std::size_t i = 0; i < g_animators.size(); ++i) advance(g_animators[i]);
     g_animators.clear();
-    g_guarded.clear();
 
     // Particle systems call out to nothing while they advance.
     g_particles.assign(ParticleSystem::Active().begin(), ParticleSystem::Active().end());

@@ -90,6 +90,7 @@ Animator::Animator(const Animator& other)
 
 Animator::~Animator() {
     if (_registered) std::erase(s_active, this);
+    Animation::Forget(this);
 }
 
 int Animator::StringToHash(std::string_view name) {
@@ -405,7 +406,6 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to) {
         if (!keep) {
             self = Ref<Animator>(this);
             keep = _bound;
-            Animation::BeforeCallbacks();
         }
         lastTime = events[next].time;
         lastIndex = next;
@@ -467,7 +467,6 @@ void Animator::SampleTracks() {
     if (_bound->states[static_cast<std::size_t>(_state)].clip.tracks.empty()) return;
     // A setter's callbacks may replace the controller; the clip must outlive them.
     const std::shared_ptr<const AnimatorController> controller = _bound;
-    Animation::BeforeCallbacks();
     const AnimationClip& clip = controller->states[static_cast<std::size_t>(_state)].clip;
     if (_bindingsStale) BindTracks(clip);
 

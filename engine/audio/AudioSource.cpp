@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
 namespace Engine {

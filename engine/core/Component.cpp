@@ -7,10 +7,8 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
-
-bool Component::isActiveAndEnabled() const {
-    return _enabled && IsAlive() && _gameObject->activeInHierarchy();
+Transform& Component::transform() const {
+    return _gameObject->transform();
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -43,8 +43,8 @@ public:
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    // Enabled and on an object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Enabled and on an object active in the hierarchy (defined in GameObject.h).
+    inline bool isActiveAndEnabled() const;
 
     template <class T>
     T* GetComponent() const;
@@ -116,11 +116,12 @@ constexpr unsigned CallbackFlagsOf() {
 
 namespace Detail {
 // dynamic_cast, or for a final type the much cheaper exact type test (lookups by type run on
-// every contact).
+// every contact). Everything is linked into one executable, where each type has exactly one
+// type_info object: comparing addresses is exact and spares type_info's name comparison.
 template <class T>
 T* As(Component* component) {
     if constexpr (std::is_final_v<T>) {
-        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        return &typeid(*component) == &typeid(T) ? static_cast<T*>(component) : nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

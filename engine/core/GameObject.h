@@ -95,6 +95,10 @@ private:
     bool _activeInHierarchy = false;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return _enabled && IsAlive() && _gameObject->activeInHierarchy();
+}
+
 // --- Lifetime -------------------------------------------------------------------------------
 
 // At the end of the frame; with a delay, after that many seconds of scaled time.

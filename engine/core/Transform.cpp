@@ -25,13 +25,16 @@ bool IsOne(const Vector3& v) {
     return v.x == 1.0f && v.y == 1.0f && v.z == 1.0f;
 }
 
-// Quaternion::Inverse(rotation) * v, and for the identity what that product computes, step
-// for step: its coefficients are 1 and +0, and a +0 times a negative number keeps the sum's
-// sign of zero as there.
-Vector3 InverseRotate(const Quaternion& rotation, const Vector3& v) {
-    if (!IsIdentity(rotation)) return Quaternion::Inverse(rotation) * v;
+// What Quaternion::Inverse(identity) * v computes, step for step: its coefficients are 1 and
+// +0, and a +0 times a negative number keeps the sum's sign of zero as there.
+Vector3 IdentityRotate(const Vector3& v) {
     return {(v.x + 0.0f * v.y) + 0.0f * v.z, (0.0f * v.x + v.y) + 0.0f * v.z,
             (0.0f * v.x + 0.0f * v.y) + v.z};
+}
+
+Vector3 InverseRotate(const Quaternion& rotation, const Vector3& v) {
+    if (!IsIdentity(rotation)) return Quaternion::Inverse(rotation) * v;
+    return IdentityRotate(v);
 }
 }  // namespace
 
@@ -42,11 +45,17 @@ Transform::Transform(const Transform& other)
     : Component(other),
       _localPosition(other._localPosition),
       _localRotation(other._localRotation),
-      _localScale(other._localScale) {}
+      _localScale(other._localScale),
+      _plain(other._plain) {}
+
+void Transform::UpdatePlain() {
+    _plain = IsIdentity(_localRotation) && IsOne(_localScale);
+}
 
 void Transform::MarkDirty() {
     // Children are dirtied even when this one already is: their stamps must advance too.
     _dirty = true;
+    _rotationDirty = true;
     ++_changeStamp;
     TellWatcher();
     for (Transform* child : _children) child->MarkDirty();
@@ -57,10 +66,8 @@ void Transform::UpdateWorld() const {
     Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     if (_parent) {
         _worldMatrix = _parent->localToWorldMatrix() * local;
-        _worldRotation = _parent->rotation() * _localRotation;
     } else {
         _worldMatrix = local;
-        _worldRotation = _localRotation;
     }
     _dirty = false;
 }
@@ -77,17 +84,17 @@ void Transform::SetLocalPosition(const Vector3& value) {
 
 void Transform::SetLocalRotation(const Quaternion& value) {
     _localRotation = value.normalized();
+    UpdatePlain();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& value) {
     _localScale = value;
+    UpdatePlain();
     MarkDirty();
 }
 
-Vector3 Transform::position() const {
-    // A root's world position is its local one exactly; no matrix needed.
-    if (!_parent) return _localPosition;
+Vector3 Transform::ChildPosition() const {
     // Moved since the last matrix: the parent's matrix times the local position is the world
     // matrix's last column, sum for sum, without building the rest of it.
     if (_dirty) return _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition);
@@ -98,10 +105,11 @@ void Transform::SetPosition(const Vector3& value) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(value) : value);
 }
 
-Quaternion Transform::rotation() const {
-    if (!_parent) return _localRotation;
-    // The product the matrix update would store, without the matrix.
-    if (_dirty) return _parent->rotation() * _localRotation;
+Quaternion Transform::ChildRotation() const {
+    if (_rotationDirty) {
+        _worldRotation = _parent->rotation() * _localRotation;
+        _rotationDirty = false;
+    }
     return _worldRotation;
 }
 
@@ -126,6 +134,7 @@ Vector3 Transform::TransformPoint(const Vector3& point) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     // Inverse of T*R*S, walked through the parents to avoid a general matrix inverse.
     Vector3 local = _parent ? _parent->InverseTransformPoint(point) : point;
+    if (_plain) return IdentityRotate(local - _localPosition);
     local = InverseRotate(_localRotation, local - _localPosition);
     // x / 1 is x, bit for bit.
     return IsOne(_localScale) ? local : Divide(local, _localScale);
@@ -200,6 +209,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             _localRotation = worldRot;
             _localScale = worldScale;
         }
+        UpdatePlain();
     }
     MarkDirty();
     OnParentChanged(worldPositionStays);

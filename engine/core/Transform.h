@@ -26,9 +26,10 @@ public:
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
 
-    Vector3 position() const;
+    // A root's world values are its local ones exactly.
+    Vector3 position() const { return _parent ? ChildPosition() : _localPosition; }
     void SetPosition(const Vector3& value);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return _parent ? ChildRotation() : _localRotation; }
     void SetRotation(const Quaternion& value);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
@@ -97,6 +98,10 @@ private:
     static inline ChangeHook s_changeHook = nullptr;
 
     void MarkDirty();
+    Vector3 ChildPosition() const;
+    Quaternion ChildRotation() const;
+    // Follows a change of the local rotation or scale.
+    void UpdatePlain();
     void TellWatcher() {
         if (_watchTag >= 0 && s_changeHook) s_changeHook(*this, _watchTag);
     }
@@ -112,8 +117,13 @@ private:
     std::vector<Transform*> _children;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;
+    // The local rotation is (+0, +0, +0, 1) and the scale one: the inverse of this level of
+    // the hierarchy is a plain translation.
+    bool _plain = true;
 
     mutable Matrix4x4 _worldMatrix = Matrix4x4::identity;
+    // Kept apart from the matrix: rotations are read far more often than matrices.
+    mutable bool _rotationDirty = true;
     mutable Quaternion _worldRotation = Quaternion::identity;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/GameObject.h"
+
 namespace Engine {
 
 // A copy starts without the listeners of the button it was copied from.

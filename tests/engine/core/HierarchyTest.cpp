@@ -308,6 +308,16 @@ bool SameBits(const Vector3& a, const Vector3& b) {
            std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
+// The world rotation computed afresh: the parent's times the local one, up the chain.
+Quaternion RotationByFormula(const Transform& t) {
+    return t.parent() ? RotationByFormula(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(Vector3(a.x, a.y, a.z), Vector3(b.x, b.y, b.z)) &&
+           std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w);
+}
+
 }  // namespace
 
 // Unturned, unscaled transforms take a shorter way; every bit of the result, the sign of a zero
@@ -388,4 +398,56 @@ TEST_F(HierarchyTest, AMovedChildReadsTheSamePlacementAsItsWorldMatrix) {
             DestroyImmediate(root);
         }
     }
+}
+
+// The world rotation is kept between reads, and each level remembers whether it is unturned and
+// unscaled; every way of changing a transform or one of its parents must leave neither stale.
+TEST_F(HierarchyTest, CachedWorldRotationAndInverseFollowEveryChange) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* middle = GameObject::Create("middle", &a->transform());
+    auto* child = GameObject::Create("child", &middle->transform());
+    Transform& t = child->transform();
+    t.SetLocalPosition({0.5f, -1.0f, 2.0f});
+    t.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    a->transform().SetLocalRotation(Quaternion::Euler(5, 0, 0));
+    b->transform().SetLocalRotation(Quaternion::Euler(0, 0, 40));
+    b->transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    const Vector3 probe(3.0f, -0.0f, 1.25f);
+    auto check = [&](const char* step) {
+        for (Transform* x : {&middle->transform(), &t}) {
+            // Twice: the first read may fill the cache, the second reads it.
+            for (int read = 0; read < 2; ++read) {
+                EXPECT_TRUE(SameBits(x->rotation(), RotationByFormula(*x)))
+                    << step << ": " << x->gameObject().name();
+                EXPECT_TRUE(SameBits(x->InverseTransformPoint(probe), InverseByFormula(*x, probe)))
+                    << step << ": " << x->gameObject().name();
+            }
+        }
+    };
+    check("start");
+    a->transform().SetLocalRotation(Quaternion::Euler(0, 70, 0));
+    check("grandparent turned");
+    middle->transform().SetRotation(Quaternion::Euler(0, -20, 10));
+    check("parent turned");
+    middle->transform().SetLocalRotation(Quaternion::identity);
+    middle->transform().SetLocalScale({1.0f, 3.0f, 1.0f});
+    check("parent unturned, scaled");
+    middle->transform().SetLocalScale(Vector3::one);
+    check("parent plain again");
+    t.SetPositionAndRotation({1.0f, 2.0f, 3.0f}, Quaternion::Euler(0, 90, 0));
+    check("position and rotation set");
+    middle->transform().SetParent(&b->transform(), true);
+    check("re-parented keeping the world placement");
+    middle->transform().SetParent(&a->transform(), false);
+    check("re-parented keeping the local placement");
+    middle->transform().SetParent(nullptr, true);
+    check("made a root");
+    t.SetParent(&b->transform(), true);
+    check("child moved under a scaled parent");
+    b->transform().Rotate(Vector3(0, 15, 0));
+    check("new parent rotated");
+    DestroyImmediate(a);
+    DestroyImmediate(b);
+    DestroyImmediate(middle);
 }
