@@ -53,12 +53,38 @@ void Transform::UpdatePlain() {
 }
 
 void Transform::MarkDirty() {
-    // Children are dirtied even when this one already is: their stamps must advance too.
+    MarkTree(++s_lastStamp);
+}
+
+// A dirty transform's descendants are all dirty (a transform is cleaned only after its
+// parents), so a child already dirty with no watched transform below needs nothing: its
+// changeStamp() reads the newer stamp of the dirty ancestor this walk marked.
+void Transform::MarkTree(std::uint64_t stamp) {
     _dirty = true;
     _rotationDirty = true;
-    ++_changeStamp;
+    _changeStamp = stamp;
     TellWatcher();
-    for (Transform* child : _children) child->MarkDirty();
+    for (Transform* child : _children)
+        if (!child->_dirty || !child->_rotationDirty || child->_watchedInTree > 0)
+            child->MarkTree(stamp);
+}
+
+std::uint64_t Transform::DirtyStamp() const {
+    std::uint64_t stamp = _changeStamp;
+    for (const Transform* t = _parent; t; t = t->_parent) {
+        stamp = std::max(stamp, t->_changeStamp);
+        if (!t->_dirty) break;
+    }
+    return stamp;
+}
+
+void Transform::CountWatched() {
+    _everWatched = true;
+    for (Transform* t = this; t; t = t->_parent) ++t->_watchedInTree;
+}
+
+void Transform::AddWatched(int count) {
+    for (Transform* t = this; t; t = t->_parent) t->_watchedInTree += count;
 }
 
 void Transform::UpdateWorld() const {
@@ -69,6 +95,8 @@ void Transform::UpdateWorld() const {
     } else {
         _worldMatrix = local;
     }
+    // The stamp it read while dirty stays.
+    _changeStamp = DirtyStamp();
     _dirty = false;
 }
 
@@ -197,7 +225,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (_parent) _parent->RemoveChild(this);
     _parent = parent;
-    if (_parent) _parent->_children.push_back(this);
+    if (_parent) {
+        _parent->_children.push_back(this);
+        if (_watchedInTree > 0) _parent->AddWatched(_watchedInTree);
+    }
 
     if (worldPositionStays) {
         if (_parent) {
@@ -278,7 +309,9 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::RemoveChild(Transform* child) {
     auto it = std::find(_children.begin(), _children.end(), child);
-    if (it != _children.end()) _children.erase(it);
+    if (it == _children.end()) return;
+    _children.erase(it);
+    if (child->_watchedInTree > 0) AddWatched(-child->_watchedInTree);
 }
 
 }  // namespace Engine

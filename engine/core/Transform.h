@@ -76,15 +76,19 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     // Advances whenever this transform's world placement changes (also through a parent).
-    std::uint64_t changeStamp() const { return _changeStamp; }
+    std::uint64_t changeStamp() const { return _dirty ? DirtyStamp() : _changeStamp; }
 
     // One watcher (the physics world) is told when a watched transform's world placement
     // changes (moved, re-parented, also through a parent) or its object's layer changes. The
     // tag is the watcher's own; -1: not watched.
     using ChangeHook = void (*)(Transform& transform, int tag);
     static void SetChangeHook(ChangeHook hook) { s_changeHook = hook; }
+    static ChangeHook changeHook() { return s_changeHook; }
     int watchTag() const { return _watchTag; }
-    void SetWatchTag(int tag) { _watchTag = tag; }
+    void SetWatchTag(int tag) {
+        if (tag >= 0 && !_everWatched) CountWatched();
+        _watchTag = tag;
+    }
 
 protected:
     Transform(const Transform& other);
@@ -96,8 +100,14 @@ private:
     friend class ObjectRegistry;
 
     static inline ChangeHook s_changeHook = nullptr;
+    static inline std::uint64_t s_lastStamp = 1;
 
     void MarkDirty();
+    void MarkTree(std::uint64_t stamp);
+    // A moved ancestor's stamp, when newer than this one's (see MarkTree).
+    std::uint64_t DirtyStamp() const;
+    void CountWatched();
+    void AddWatched(int count);
     Vector3 ChildPosition() const;
     Quaternion ChildRotation() const;
     // Follows a change of the local rotation or scale.
@@ -112,8 +122,12 @@ private:
     Vector3 _localPosition = Vector3::zero;
     mutable bool _dirty = true;
     Transform* _parent = nullptr;
-    std::uint64_t _changeStamp = 1;
+    mutable std::uint64_t _changeStamp = 1;
     int _watchTag = -1;
+    // Transforms of this subtree (itself included) that were ever watched: a move need not
+    // walk into a subtree that is dirty already and has none.
+    int _watchedInTree = 0;
+    bool _everWatched = false;
     std::vector<Transform*> _children;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;

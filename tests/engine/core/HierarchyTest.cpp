@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "Recorder.h"
 #include "engine/base/Debug.h"
@@ -450,4 +452,104 @@ TEST_F(HierarchyTest, CachedWorldRotationAndInverseFollowEveryChange) {
     DestroyImmediate(a);
     DestroyImmediate(b);
     DestroyImmediate(middle);
+}
+
+// A move does not walk into a child that is dirty already and has nothing watched below; the
+// stamps and placements down there must still follow every move of any ancestor.
+TEST_F(HierarchyTest, UnreadDescendantsFollowEveryMoveOfTheirAncestors) {
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", &root->transform());
+    auto* b = GameObject::Create("b", &a->transform());
+    auto* c = GameObject::Create("c", &b->transform());
+    a->transform().SetLocalRotation(Quaternion::Euler(0, 40, 0));
+    b->transform().SetLocalPosition({1.0f, 0.0f, 2.0f});
+    c->transform().SetLocalPosition({0.0f, 0.5f, 1.0f});
+    Transform& t = c->transform();
+    auto expectPlacement = [&](const char* step) {
+        const Vector3 want =
+            b->transform().localToWorldMatrix().MultiplyPoint3x4(t.localPosition());
+        EXPECT_TRUE(SameBits(t.position(), want)) << step;
+        EXPECT_TRUE(SameBits(t.rotation(), RotationByFormula(t))) << step;
+    };
+
+    std::uint64_t stamp = t.changeStamp();
+    auto expectAdvanced = [&](const char* step) {
+        EXPECT_GT(t.changeStamp(), stamp) << step;
+        stamp = t.changeStamp();
+        EXPECT_EQ(b->transform().changeStamp(), stamp) << step;
+    };
+    // Nothing below root is read between these moves.
+    root->transform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+    expectAdvanced("root moved");
+    root->transform().SetLocalPosition({4.0f, 0.0f, 0.0f});
+    expectAdvanced("root moved again");
+    a->transform().SetLocalRotation(Quaternion::Euler(0, 80, 0));
+    expectAdvanced("a turned");
+    expectPlacement("after the unread moves");
+
+    // Reading cleans the chain; the stamp stays what it was.
+    t.localToWorldMatrix();
+    EXPECT_EQ(t.changeStamp(), stamp);
+    root->transform().SetLocalPosition({5.0f, 0.0f, 0.0f});
+    expectAdvanced("root moved after a read");
+    t.rotation();  // cleans the rotations only
+    root->transform().SetLocalRotation(Quaternion::Euler(0, 10, 0));
+    expectAdvanced("root turned after a rotation read");
+    expectPlacement("after a rotation read");
+    b->transform().SetParent(&root->transform(), true);
+    expectAdvanced("b re-parented");
+    root->transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    expectAdvanced("root scaled");
+    expectPlacement("after re-parenting and scaling");
+    DestroyImmediate(root);
+}
+
+// The watcher hears of every move of a watched transform's ancestors, in the order a full walk
+// of the hierarchy tells them, however dirty and unread the transforms in between are.
+namespace {
+std::vector<std::pair<Transform*, int>> g_told;
+}  // namespace
+
+TEST_F(HierarchyTest, WatchedDescendantsAreToldOfEveryMoveOfTheirAncestors) {
+    const Transform::ChangeHook previous = Transform::changeHook();
+    Transform::SetChangeHook([](Transform& t, int tag) { g_told.emplace_back(&t, tag); });
+    g_told.clear();
+    auto* root = GameObject::Create("root");
+    auto* left = GameObject::Create("left", &root->transform());
+    auto* leftLeaf = GameObject::Create("left leaf", &left->transform());
+    auto* right = GameObject::Create("right", &root->transform());
+    auto* rightLeaf = GameObject::Create("right leaf", &right->transform());
+    auto* plain = GameObject::Create("plain", &root->transform());
+    GameObject::Create("plain leaf", &plain->transform());
+    auto* other = GameObject::Create("other");
+    leftLeaf->transform().SetWatchTag(1);
+    rightLeaf->transform().SetWatchTag(2);
+    using Told = std::vector<std::pair<Transform*, int>>;
+    const Told both = {{&leftLeaf->transform(), 1}, {&rightLeaf->transform(), 2}};
+
+    // Twice without a read in between: the second move finds the whole tree dirty.
+    for (float x : {1.0f, 2.0f}) {
+        g_told.clear();
+        root->transform().SetLocalPosition({x, 0.0f, 0.0f});
+        EXPECT_EQ(g_told, both) << x;
+    }
+    // A transform no longer watched leaves the list; re-parented, the other one is heard of
+    // under its new parent and no longer under its old one.
+    rightLeaf->transform().SetWatchTag(-1);
+    right->transform().SetParent(&other->transform(), false);
+    g_told.clear();
+    root->transform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_EQ(g_told, (Told{{&leftLeaf->transform(), 1}}));
+    left->transform().SetParent(&other->transform(), false);
+    g_told.clear();
+    root->transform().SetLocalPosition({4.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(g_told.empty());
+    for (float x : {5.0f, 6.0f}) {
+        g_told.clear();
+        other->transform().SetLocalPosition({x, 0.0f, 0.0f});
+        EXPECT_EQ(g_told, (Told{{&leftLeaf->transform(), 1}})) << x;
+    }
+    DestroyImmediate(root);
+    DestroyImmediate(other);
+    Transform::SetChangeHook(previous);
 }
