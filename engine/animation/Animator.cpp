@@ -313,23 +313,7 @@ bool Animator::FollowTransition(int transitionIndex) {
 
 // --- Playback --------------------------------------------------------------------------------
 
-void Animator::Advance(float deltaTime) {
-    // Most frames of most animators: the same arithmetic as AdvancePlayhead, without its
-    // transition and event searches, which would find nothing.
-    if (_quiet != Quiet::No && _triggers.empty() && _bound && runtimeAnimatorController == _bound) {
-        const double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
-        if (_quiet == Quiet::Loop) {
-            const double end = _local + remaining;
-            if (end < _quietLength) {
-                _startInclusive = false;
-                _local = end;
-                return;
-            }
-        } else if (!(_local < _quietLength) && !_startInclusive) {
-            _local += remaining;
-            return;
-        }
-    }
+void Animator::AdvanceFully(float deltaTime) {
     if (AdvancePlayhead(static_cast<double>(deltaTime) * _speed)) SampleTracks();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -75,7 +76,9 @@ public:
     void Rebind();
     // Advances by deltaTime * speed, dispatches the events passed and samples the clip's tracks
     // (the original's Animator.Update(deltaTime)); Animation::Step calls it once per frame.
-    void Advance(float deltaTime);
+    void Advance(float deltaTime) {
+        if (!AdvanceQuietly(deltaTime)) AdvanceFully(deltaTime);
+    }
 
     // Empty without a controller.
     const std::string& GetCurrentStateName() const;
@@ -125,6 +128,25 @@ private:
     bool FireEvents(const AnimationClip& clip, double from, double to);
     // Moves the playhead; false when a handler interrupted it.
     bool AdvancePlayhead(double deltaTime);
+    // Most frames of most animators: the same arithmetic as AdvancePlayhead, without its
+    // transition and event searches, which would find nothing. False when the frame needs those.
+    bool AdvanceQuietly(float deltaTime) {
+        if (_quiet == Quiet::No || !_triggers.empty() || !_bound ||
+            runtimeAnimatorController != _bound)
+            return false;
+        const double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
+        if (_quiet == Quiet::Loop) {
+            const double end = _local + remaining;
+            if (!(end < _quietLength)) return false;
+            _startInclusive = false;
+            _local = end;
+            return true;
+        }
+        if (_local < _quietLength || _startInclusive) return false;
+        _local += remaining;
+        return true;
+    }
+    void AdvanceFully(float deltaTime);
     void BindTracks(const AnimationClip& clip);
     void SampleTracks();
     void RecordTrigger(int id, std::string_view name);
