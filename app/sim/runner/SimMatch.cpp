@@ -466,13 +466,9 @@ struct LevelTally {
         offersShown += other.offersShown;
         offersTaken += other.offersTaken;
     }
-    nlohmann::ordered_json AdsJson() const {
-        return {{"interstitial", interstitial},
-                {"rewarded", rewarded},
-                {"app_open", appOpen},
-                {"banner", banner},
-                {"self_promotion", selfPromotion}};
-    }
+    // The "offers" (when they are taken) and the "ads" and "revenue" (when there are ads) of a
+    // report line.
+    void Report(nlohmann::ordered_json& json, bool offers, bool ads) const;
 };
 
 // Lines each analytics stand-in has written under the data folder so far.
@@ -490,6 +486,17 @@ std::vector<std::pair<std::string, long long>> AnalyticsLineCounts(const fs::pat
 
 double RoundMoney(double dollars) {
     return std::round(dollars * 1.0e6) / 1.0e6;
+}
+
+void LevelTally::Report(nlohmann::ordered_json& json, bool offers, bool ads) const {
+    if (offers) json["offers"] = {{"shown", offersShown}, {"taken", offersTaken}};
+    if (!ads) return;
+    json["ads"] = {{"interstitial", interstitial},
+                   {"rewarded", rewarded},
+                   {"app_open", appOpen},
+                   {"banner", banner},
+                   {"self_promotion", selfPromotion}};
+    json["revenue"] = RoundMoney(revenue);
 }
 
 }  // namespace
@@ -683,12 +690,7 @@ int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err) {
             json["frames"] = levelFrames;
             if (!decidedBy.empty() && result == "loss") json["decided_by"] = decidedBy;
             json["second_chance"] = secondChance;
-            if (options.takeOffers)
-                json["offers"] = {{"shown", tally.offersShown}, {"taken", tally.offersTaken}};
-            if (options.ads) {
-                json["ads"] = tally.AdsJson();
-                json["revenue"] = RoundMoney(tally.revenue);
-            }
+            tally.Report(json, options.takeOffers, options.ads);
             Json summary = Json::object();
             for (const PlayerSummary& p : endPlayers)
                 summary[std::string(PlayerName(p.player))] = {
@@ -750,12 +752,7 @@ int RunLevels(const SimOptions& options, std::ostream& out, std::ostream& err) {
         total["timeouts"] = timeouts;
         total["second_chances"] = {
             {"watched", watched}, {"refused", refused}, {"declined", declined}};
-        if (options.takeOffers)
-            total["offers"] = {{"shown", totals.offersShown}, {"taken", totals.offersTaken}};
-        if (options.ads) {
-            total["ads"] = totals.AdsJson();
-            total["revenue"] = RoundMoney(totals.revenue);
-        }
+        totals.Report(total, options.takeOffers, options.ads);
         Json analytics = Json::object();
         const auto analyticsAfter = AnalyticsLineCounts(prefs.path());
         for (std::size_t i = 0; i < analyticsAfter.size(); ++i)
