@@ -62,10 +62,6 @@ public:
     std::size_t size() const { return _items.size(); }
     bool dense() const { return _dense; }
 
-    // So few items are cheaper to test one by one than to sort into cells: a grid of at most
-    // this many keeps them in the order it was given, and queries test them all.
-    static constexpr std::size_t kLinearItems = 16;
-
 private:
     // The cell of each entry, kept only when cells are hashed (to skip other cells' entries
     // in a shared bucket).
@@ -102,6 +98,8 @@ private:
     // An item over more cells than this is tested against every query instead.
     static constexpr long long kMaxCellsPerItem = 64;
     static constexpr float kMaxCell = 1.0e9f;
+    // So few items are cheaper to test one by one than to sort into cells.
+    static constexpr std::size_t kLinearItems = 16;
 
     float _cellSize = 1.0f;
     float _inverseCell = 1.0f;
