@@ -6,9 +6,8 @@
 # Exits 77 (skipped) without xdotool or an X server.
 set -uo pipefail
 tilekeep=$1 work=$2
-
-command -v xdotool >/dev/null || { echo "SKIPPED: no xdotool"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display"; exit 77; }
+source "$(dirname "$0")/WindowTest.sh"
+need xdotool
 
 rm -rf "$work"
 mkdir -p "$work/data"
@@ -19,10 +18,10 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
 fail() { echo "FAIL: $*"; cat "$prefs" 2>/dev/null; exit 1; }
 stored() { grep -o '"CurrentLevel": *[0-9]*' "$prefs" 2>/dev/null | grep -o '[0-9]*$'; }
+stored_is() { [ "$(stored)" = "$1" ]; }
 
-for _ in $(seq 300); do grep -q '"unit"' "$layout" 2>/dev/null && break; sleep 0.1; done
-grep -q '"unit"' "$layout" || fail "no layout report from tilekeep"
-window=$(xdotool search --sync --name '^Tilekeep$' | head -1)
+poll 300 grep -qs '"unit"' "$layout" || fail "no layout report from tilekeep"
+window=$(game_window)
 [ -n "$window" ] || fail "no Tilekeep window"
 [ "$(stored)" = 2 ] || fail "level 3 is not the stored level at the start"
 
@@ -38,8 +37,7 @@ xdotool key --window "$window" F1
 sleep 0.5
 for _ in 1 2 3; do
   xdotool mousemove --window "$window" $x $y click 1
-  for _ in $(seq 40); do [ "$(stored)" = 3 ] && break; sleep 0.1; done
-  [ "$(stored)" = 3 ] && break
+  poll 40 stored_is 3 && break
 done
 [ "$(stored)" = 3 ] || fail "the panel's Next level did not move the stored level on"
 echo "OK: F1 opened the panel and Next level stored level 4"

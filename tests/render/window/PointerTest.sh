@@ -6,11 +6,8 @@
 # Exits 77 (skipped) without xdotool, jq or an X server.
 set -uo pipefail
 tilekeep=$1 case=$2 work=$3
-
-for tool in xdotool jq; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display"; exit 77; }
+source "$(dirname "$0")/WindowTest.sh"
+need xdotool jq
 
 mkdir -p "$work"
 layout="$work/$case.layout" trace="$work/$case.trace"
@@ -21,12 +18,11 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
 fail() { echo "FAIL: $*"; echo "--- trace tail"; tail -5 "$trace"; exit 1; }
 
-for _ in $(seq 300); do grep -q '"unit"' "$layout" 2>/dev/null && break; sleep 0.1; done
-grep -q '"unit"' "$layout" || fail "no layout report from tilekeep"
+poll 300 grep -qs '"unit"' "$layout" || fail "no layout report from tilekeep"
 # The report's JSON lines, without the start-up line.
 grep '^{' "$layout" >"$layout.json"
 layout="$layout.json"
-window=$(xdotool search --sync --name '^Tilekeep$' | head -1)
+window=$(game_window)
 [ -n "$window" ] || fail "no Tilekeep window"
 
 # The pointer goes down at one point, moves there in steps and comes up at the other.
@@ -55,12 +51,14 @@ tile_of() {
 events() { grep '^{.*}$' "$trace" 2>/dev/null; }
 coins() { events | jq -s '[.[] | select(.event == "conquer" and .to == "Main") | .coins] | add // 0'; }
 turned() { events | grep -q '"event":"turn","player":"Main"'; }
+has_coins() { [ "$(coins)" -ge "$1" ]; }
+conquests() { events | grep -c '"event":"conquer"'; }
+more_conquests() { [ "$(conquests)" -gt "$1" ]; }
 
 case "$case" in
   build|enemy)
     price=$(jq -r 'select(.button == "farm") | .price.coins' "$layout")
-    for _ in $(seq 600); do [ "$(coins)" -ge "$price" ] && break; sleep 0.1; done
-    [ "$(coins)" -ge "$price" ] || fail "the human never had $price coins"
+    poll 600 has_coins "$price" || fail "the human never had $price coins"
     if [ "$case" = build ]; then owner='== "Main"'; else owner='== "Red"'; fi
     read -r column row dropX dropY <<<"$(tile_of "$owner")"
     [ -n "$column" ] || fail "no empty tile for the drop"
@@ -92,7 +90,7 @@ case "$case" in
   tutorial)
     # Level 1 teaches the farm: once it is affordable the match freezes and the hand slides from
     # the farm button to a tile of the human's.
-    for _ in $(seq 900); do grep -q '"hand":"shown"' "${layout%.json}" && break; sleep 0.1; done
+    poll 900 grep -q '"hand":"shown"' "${layout%.json}"
     shown=$(grep '"hand":"shown"' "${layout%.json}" | head -1)
     [ -n "$shown" ] || fail "the hand never showed"
     read -r fx fy tx ty <<<"$(jq -r '"\(.from[0]) \(.from[1]) \(.to[0]) \(.to[1])"' <<<"$shown")"
@@ -105,21 +103,19 @@ case "$case" in
       \"\(.tile[0]) \(.tile[1]) \(.drop[0]) \(.drop[1])\"" "$layout" | head -1)"
     [ -n "$column" ] || fail "the hand goes to ($tx, $ty), which is no tile's centre"
     # Frozen: nobody takes a tile while the hand shows.
-    before=$(events | grep -c '"event":"conquer"')
+    before=$(conquests)
     sleep 1.5
-    [ "$(events | grep -c '"event":"conquer"')" -eq "$before" ] || fail "the match went on under the hand"
+    [ "$(conquests)" -eq "$before" ] || fail "the match went on under the hand"
     read -r bx by <<<"$(button farm)"
     drag "$bx" "$by" "$dropX" "$dropY"
     events | jq -c "select(.event == \"build\" and .player == \"Main\" and .type == \"farm\" and
       .tile == [$column, $row])" | grep -q . || fail "no farm built on the hinted tile [$column, $row]"
-    for _ in $(seq 100); do tail -n 1 "${layout%.json}" | grep -q '"hand":"hidden"' && break; sleep 0.1; done
+    hand_hidden() { tail -n 1 "${layout%.json}" | grep -q '"hand":"hidden"'; }
+    poll 100 hand_hidden
     grep -q '"hand":"fading"' "${layout%.json}" || fail "the hand did not fade"
     grep '"hand"' "${layout%.json}" | tail -1 | grep -q '"hidden"' || fail "the hand stayed"
     # The match goes on: a tile changes hands after the build.
-    for _ in $(seq 300); do
-      [ "$(events | grep -c '"event":"conquer"')" -gt "$before" ] && break; sleep 0.1
-    done
-    [ "$(events | grep -c '"event":"conquer"')" -gt "$before" ] || fail "the match stayed frozen"
+    poll 300 more_conquests "$before" || fail "the match stayed frozen"
     echo "the hand slid from ($fx, $fy) to [$column, $row]; the farm there resumed the match"
     ;;
   *) echo "unknown case $case"; exit 2 ;;

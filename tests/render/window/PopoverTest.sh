@@ -14,11 +14,8 @@
 set -uo pipefail
 tilekeep=$1 case=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-
-for tool in xdotool jq; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display"; exit 77; }
+source "$here/WindowTest.sh"
+need xdotool jq
 [ -d "${TILEKEEP_ASSETS:-}" ] || { echo "FAIL: TILEKEEP_ASSETS is not a folder"; exit 1; }
 
 dir="$work/$case"
@@ -50,9 +47,8 @@ start() {
   "$tilekeep" --level 3 --seed 3 --data-dir "$data" --print-layout --trace "$trace" \
     >"$layout" 2>"$dir/$1.err" &
   pid=$!
-  for _ in $(seq 300); do grep -q '"button":"pause"' "$layout" 2>/dev/null && break; sleep 0.1; done
-  grep -q '"button":"pause"' "$layout" || fail "no layout report from tilekeep"
-  window=$(xdotool search --sync --name '^Tilekeep$' | head -1)
+  poll 300 grep -qs '"button":"pause"' "$layout" || fail "no layout report from tilekeep"
+  window=$(game_window)
   [ -n "$window" ] || fail "no Tilekeep window"
 }
 
@@ -85,15 +81,8 @@ press_hud() {
   sleep 0.3
 }
 blocks() { grep -c '^{"popovers":' "$layout"; }
-# Waits for a block after the first `after` ones that has no button: every popover closed.
-wait_closed() {
-  local after=$1
-  for _ in $(seq 300); do
-    [ "$(blocks)" -gt "$after" ] && [ -z "$(latest)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# A block after the first `after` ones that has no button: every popover closed.
+closed_since() { [ "$(blocks)" -gt "$1" ] && [ -z "$(latest)" ]; }
 # The human's tiles taken back by the second chance, from the trace's whole lines.
 recovered() {
   grep '^{.*}$' "$trace" 2>/dev/null | jq -s '[.[] | select(.event == "conquer" and .to == "Main")] | length'
@@ -103,11 +92,14 @@ recovered() {
 watch_ad() {
   for _ in $(seq 30); do
     press lost.recover
-    for _ in $(seq 10); do latest | grep -q '"ad":"shown"' && return 0; sleep 0.1; done
+    poll 10 ad_shown && return 0
     sleep 0.7
   done
   return 1
 }
+ad_shown() { latest | grep -q '"ad":"shown"'; }
+ad_gone() { ! ad_shown; }
+recovered_at_least() { [ "$(recovered)" -ge "$1" ]; }
 countdown() { latest | jq -r 'select(.ad) | .countdown' | tail -1; }
 prefs() { jq -r ".$1" "$data/prefs.json"; }
 # How often AppMetrica heard of a level starting, by its index.
@@ -115,13 +107,14 @@ starts() {
   jq -s "[.[] | select(.name == \"level_start\" and .parameters[0].key == \"level_$1\")] | length" \
     "$data/analytics/appmetrica.jsonl"
 }
+starts_at_least() { [ "$(starts "$1")" -ge "$2" ]; }
 
 case "$case" in
   lose)
     start game
     press lost.nothanks
     press lost.done
-    for _ in $(seq 100); do [ "$(starts 2)" -ge 2 ] && break; sleep 0.1; done
+    poll 100 starts_at_least 2 2
     [ "$(starts 2)" -eq 2 ] || fail "level 3 was not built again (level_start count $(starts 2))"
     [ "$(prefs CurrentLevel)" = 2 ] || fail "the stored level moved to $(prefs CurrentLevel)"
     echo "gave up and was done: level 3 was built again"
@@ -129,7 +122,7 @@ case "$case" in
   win)
     start game
     press win.continue
-    for _ in $(seq 100); do [ "$(starts 3)" -ge 1 ] && break; sleep 0.1; done
+    poll 100 starts_at_least 3 1
     [ "$(starts 3)" -eq 1 ] || fail "level 4 was not built"
     [ "$(prefs CurrentLevel)" = 3 ] || fail "the stored level is $(prefs CurrentLevel), not 3"
     echo "continued: level 4 was built and stored"
@@ -142,8 +135,8 @@ case "$case" in
     [ "$(prefs IsMusicOn)" = 0 ] || fail "IsMusicOn is $(prefs IsMusicOn) in the prefs"
     # Esc quits, as the window's close button does.
     xdotool key --window "$window" Escape
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "tilekeep did not quit on Esc"
+    quit() { ! kill -0 "$pid" 2>/dev/null; }
+    poll 100 quit || fail "tilekeep did not quit on Esc"
     wait "$pid" 2>/dev/null
     pid=""
     start second
@@ -152,7 +145,7 @@ case "$case" in
     wait_button pause.sound on >/dev/null || fail "after a restart the sound switch shows off"
     shown=$(blocks)
     press pause.continue
-    wait_closed "$shown" || fail "the pause popover did not close"
+    poll 300 closed_since "$shown" || fail "the pause popover did not close"
     echo "music off survives a restart and the switch shows it"
     ;;
   ad)
@@ -163,10 +156,8 @@ case "$case" in
     second=$(countdown)
     [ -n "$first" ] && [ "$first" != "$second" ] || fail "the ad did not count down ($first, $second)"
     [ "$(recovered)" -eq 0 ] || fail "tiles came back before the ad ended"
-    for _ in $(seq 250); do latest | grep -q '"ad":"shown"' || break; sleep 0.1; done
-    latest | grep -q '"ad":"shown"' && fail "the rewarded ad did not end"
-    for _ in $(seq 50); do [ "$(recovered)" -ge 2 ] && break; sleep 0.1; done
-    [ "$(recovered)" -ge 2 ] || fail "the human did not get its tiles back ($(recovered))"
+    poll 250 ad_gone || fail "the rewarded ad did not end"
+    poll 50 recovered_at_least 2 || fail "the human did not get its tiles back ($(recovered))"
     echo "watched the ad ($first, then $second): the human took back $(recovered) tiles"
     ;;
   adclose)

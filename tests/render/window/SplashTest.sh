@@ -7,9 +7,8 @@
 # Exits 77 (skipped) without xdotool or an X server.
 set -uo pipefail
 tilekeep=$1 work=$2
-
-command -v xdotool >/dev/null || { echo "SKIPPED: no xdotool"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "SKIPPED: no X display"; exit 77; }
+source "$(dirname "$0")/WindowTest.sh"
+need xdotool
 
 rm -rf "$work"
 mkdir -p "$work/data"
@@ -22,10 +21,9 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
 fail() { echo "FAIL: $*"; echo "--- output tail"; tail -20 "$out"; exit 1; }
 
-window=$(timeout 60 xdotool search --sync --name '^Tilekeep$' | head -1)
+window=$(game_window)
 [ -n "$window" ] || fail "no Tilekeep window"
-for _ in $(seq 600); do grep -q '"button"' "$out" 2>/dev/null && break; sleep 0.1; done
-grep -q '"button"' "$out" || fail "the board never became playable"
+poll 600 grep -qs '"button"' "$out" || fail "the board never became playable"
 
 hidden=$(grep -n 'the splash is hidden' "$out" | head -1 | cut -d: -f1)
 layout=$(grep -n '"button"' "$out" | head -1 | cut -d: -f1)
@@ -33,9 +31,6 @@ layout=$(grep -n '"button"' "$out" | head -1 | cut -d: -f1)
 [ "$hidden" -lt "$layout" ] || fail "the layout (line $layout) came before the splash went (line $hidden)"
 grep -q 'mediation SDK is not initialised' "$out" && fail "the splash gave up waiting for the SDK"
 
-for _ in $(seq 300); do
-  grep -q '"event":"conquer".*"to":"Main"' "$trace" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '"event":"conquer".*"to":"Main"' "$trace" || fail "the human conquered nothing: the match is not active"
+poll 300 grep -qs '"event":"conquer".*"to":"Main"' "$trace" ||
+  fail "the human conquered nothing: the match is not active"
 echo "the splash went (line $hidden), then the board was playable (line $layout) and the human conquered"
