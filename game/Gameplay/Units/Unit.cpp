@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/base/Debug.h"
@@ -62,23 +63,44 @@ void Unit::Start() {
     if (heading.sqrMagnitude() >= Vector3::kEpsilonSqr) t.SetForward(heading);
 }
 
+Unit::StepBasis Unit::CurrentStepBasis(const Engine::Transform& t) const {
+    static_assert(sizeof(StepBasis) == 13 * sizeof(float), "compared byte for byte");
+    const Engine::Transform* parent = t.parent();
+    return {t.localRotation(), parent ? parent->rotation() : Quaternion(0.0f, 0.0f, 0.0f, 0.0f),
+            speed, Engine::Time::fixedDeltaTime(), parent ? 1.0f : 0.0f};
+}
+
 void Unit::FixedUpdate() {
     Engine::Transform& t = transform();
-    const Quaternion rotation = t.rotation();
-    // A turn about the vertical alone is upright already; the Euler round trip would only add
-    // rounding (and touch the transform every step).
-    constexpr float kTilt = 1e-7f;
-    if (std::fabs(rotation.x) > kTilt || std::fabs(rotation.z) > kTilt) {
-        Quaternion upright = Extensions::QuaternionExtensions::WithEulerX(rotation, 0.0f);
-        upright = Extensions::QuaternionExtensions::WithEulerZ(upright, 0.0f);
-        t.SetRotation(upright);
+    // A world rotation is the parent's times the local one: with the same rotations, speed and
+    // step as a step before that was upright already, the heading and the walk are that
+    // step's, bit for bit.
+    const StepBasis basis = CurrentStepBasis(t);
+    const bool known = _stepKnown && std::memcmp(&basis, &_stepBasis, sizeof(StepBasis)) == 0;
+    bool upright = true;
+    if (!known) {
+        const Quaternion rotation = t.rotation();
+        // A turn about the vertical alone is upright already; the Euler round trip would only
+        // add rounding (and touch the transform every step).
+        constexpr float kTilt = 1e-7f;
+        if (std::fabs(rotation.x) > kTilt || std::fabs(rotation.z) > kTilt) {
+            Quaternion turned = Extensions::QuaternionExtensions::WithEulerX(rotation, 0.0f);
+            turned = Extensions::QuaternionExtensions::WithEulerZ(turned, 0.0f);
+            t.SetRotation(turned);
+            upright = false;
+        }
     }
 
-    if (_rigidbody) _rigidbody->SetVelocity(Vector3::zero);
+    Engine::Rigidbody* body = _rigidbody.Get();
+    if (body) body->SetVelocity(Vector3::zero);
     if (_isInCollisionStay) _collisionStayTime += Engine::Time::fixedDeltaTime();
-    if (isMovable && _rigidbody) {
-        const Vector3 step = Vector3::Scale(t.forward(), speed) * Engine::Time::fixedDeltaTime();
-        _rigidbody->MovePosition(_rigidbody->position() + step);
+    if (isMovable && body) {
+        if (!known) {
+            _step = Vector3::Scale(t.forward(), speed) * Engine::Time::fixedDeltaTime();
+            _stepBasis = basis;
+            _stepKnown = upright;
+        }
+        body->MovePosition(body->position() + _step);
     }
     // The next step's first new collision may turn the unit again.
     _currentCollision = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
 #include "game/Extensions/BoxDirection.h"
@@ -109,6 +110,16 @@ public:
 
 private:
     static const std::vector<Extensions::BoxDirection>& AllSides();
+    // What one fixed step's walk is made of: the local rotation, the parent's world rotation
+    // (zeros for a root, whose flag is 0), the speed and the step's length. Compared as bits.
+    struct StepBasis {
+        Engine::Quaternion local;
+        Engine::Quaternion above;
+        Engine::Vector3 speed;
+        float deltaTime = 0.0f;
+        float hasParent = 0.0f;
+    };
+    StepBasis CurrentStepBasis(const Engine::Transform& t) const;
     bool IsEntered(const Engine::Collider& collider) const;
     void RemoveEntered(const Engine::Collider& collider);
     // The sides of the hit tile whose neighbour is this unit's owner's.
@@ -128,6 +139,10 @@ private:
     // The collision that already turned the unit in this physics step.
     const Engine::Collision* _currentCollision = nullptr;
     std::vector<Extensions::BoxDirection> _sides;
+    // The walk of the last step that was upright, and what it was made of.
+    StepBasis _stepBasis{};
+    bool _stepKnown = false;
+    Engine::Vector3 _step;
 };
 
 }  // namespace Gameplay::Units

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,59 @@ TEST_F(UnitTest, MovesAlongItsHeadingAtTheSpeedOfEachAxisAndStaysUpright) {
     alongZ->FixedUpdate();
     Engine::Physics::Simulate(Engine::Time::fixedDeltaTime());
     EXPECT_EQ(alongZ->transform().position(), stopped);
+}
+
+// A step's walk is kept while the rotations, speed and step length it came from stay; each
+// change below must show in the very next step, bit for bit as the walk computed afresh.
+TEST_F(UnitTest, EachStepWalksTheCurrentHeadingAfterWhateverChangedIt) {
+    Engine::GameObject* holder = Engine::GameObject::Create("holder");
+    holder->transform().SetPosition(Vector3(1.5f, 0.0f, -2.0f));
+    Unit* unit = MakeUnit(UnitType::Warrior, Player::Red, Vector3(3, 0, 0), 30.0f);
+    unit->transform().SetParent(&holder->transform());
+    Engine::GameObject* probe = Engine::GameObject::Create("probe", &holder->transform());
+    runtime.RunFrames(1);
+    unit->transform().SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"nothing again", [] {}},
+        {"the unit turned", [&] { unit->transform().SetRotation(Quaternion::Euler(0, 100, 0)); }},
+        {"bounced", [&] { unit->ChangeForward(Vector3(-1, 0, 0)); }},
+        {"turned back", [&] { unit->TurnBack(); }},
+        {"the parent turned",
+         [&] { holder->transform().SetRotation(Quaternion::Euler(0, 45, 0)); }},
+        {"the parent turned by a hair",
+         [&] { holder->transform().SetRotation(Quaternion::Euler(0, 45.001f, 0)); }},
+        {"faster", [&] { unit->SetSpeedMultiplier(2.0f); }},
+        {"slower", [&] { unit->SetSpeedMultiplier(0.5f); }},
+        {"a longer step", [] { Engine::Time::SetFixedDeltaTime(0.025f); }},
+        {"knocked over", [&] { unit->transform().SetRotation(Quaternion::Euler(20, 70, 5)); }},
+        {"upright again", [] {}},
+        {"unparented", [&] { unit->transform().SetParent(nullptr); }},
+        {"still a root", [] {}},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        Engine::Transform& t = unit->transform();
+        const Vector3 before = t.position();
+        unit->FixedUpdate();
+        // The general walk, from the heading as it is after the step's own upright fix.
+        const Vector3 walk =
+            Vector3::Scale(t.forward(), unit->speed) * Engine::Time::fixedDeltaTime();
+        Engine::Physics::Simulate(Engine::Time::fixedDeltaTime());
+        probe->transform().SetParent(t.parent(), false);
+        probe->transform().SetPosition(before + walk);
+        const Vector3 expected = probe->transform().position();
+        const Vector3 after = t.position();
+        EXPECT_EQ(std::memcmp(&after, &expected, sizeof(Vector3)), 0)
+            << change.name << ": at " << after.x << ", " << after.z << " instead of " << expected.x
+            << ", " << expected.z;
+    }
+    Engine::Time::SetFixedDeltaTime(0.02f);
 }
 
 TEST_F(UnitTest, FarmerStartsWithAWholeDegreeYaw) {
