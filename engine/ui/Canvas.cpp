@@ -39,7 +39,7 @@ void Visit(Transform& t, Canvas::Inherited state,
 }  // namespace
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return RectTransform::Of(&transform());
 }
 
 std::vector<Canvas*> Canvas::InDrawingOrder() {

@@ -9,7 +9,7 @@ namespace Engine {
 Graphic::~Graphic() = default;
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return RectTransform::Of(&transform());
 }
 
 int Graphic::texture() const {

@@ -24,7 +24,7 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
 }
 
 Rect RectTransform::parentRect() const {
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const auto* p = Of(parent())) return p->rect();
     return {};
 }
 
@@ -65,7 +65,7 @@ void RectTransform::ApplyLayout() {
 
 void RectTransform::LayoutChildren() {
     for (Transform* child : children())
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->RefreshLayout();
+        if (auto* rect = Of(child)) rect->RefreshLayout();
 }
 
 void RectTransform::RefreshLayout() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
@@ -17,7 +18,7 @@ class GameObject;
 // Under an overlay canvas the world space is the screen in pixels, y up from the bottom-left.
 // The local position follows the layout: when a parent's rectangle or the anchors change, the
 // anchored position is kept and the local position moves.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
@@ -25,6 +26,17 @@ public:
     RectTransform() = default;
     RectTransform(const RectTransform& other);
     ~RectTransform() override;
+
+    // The transform as a rectangle, or nullptr: dynamic_cast's answer from an exact type test
+    // (the class is final; layouts ask this up and down the hierarchy).
+    static RectTransform* Of(Transform* transform) {
+        return transform && &typeid(*transform) == &typeid(RectTransform)
+                   ? static_cast<RectTransform*>(transform)
+                   : nullptr;
+    }
+    static const RectTransform* Of(const Transform* transform) {
+        return Of(const_cast<Transform*>(transform));
+    }
 
     // A new interface element under `parent` (any transform, or none).
     static RectTransform* Create(std::string name, Transform* parent = nullptr);

@@ -8,7 +8,7 @@
 namespace Engine {
 
 void ReferenceFitter::Fit() {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = RectTransform::Of(&transform());
     if (!rt || referenceSize.x <= 0.0f || referenceSize.y <= 0.0f) return;
     Canvas::ForceUpdateCanvases();
     const Rect parent = rt->parentRect();

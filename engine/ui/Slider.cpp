@@ -73,9 +73,8 @@ void Slider::UpdateVisuals() {
 // The pointer's place along the fill's parent (the track), or the slider's own rectangle.
 void Slider::UpdateDrag(const PointerEventData& eventData) {
     const RectTransform* track = nullptr;
-    if (const RectTransform* fill = fillRect.Get())
-        track = dynamic_cast<const RectTransform*>(fill->parent());
-    if (!track) track = dynamic_cast<const RectTransform*>(&transform());
+    if (const RectTransform* fill = fillRect.Get()) track = RectTransform::Of(fill->parent());
+    if (!track) track = RectTransform::Of(&transform());
     if (!track) return;
     Vector2 local;
     if (!RectTransform::ScreenPointToLocalPointInRectangle(*track, eventData.position, local))

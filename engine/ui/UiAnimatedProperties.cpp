@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 Component* OwnRectTransform(GameObject& object) {
-    return dynamic_cast<RectTransform*>(&object.transform());
+    return RectTransform::Of(&object.transform());
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/base/Debug.h"
@@ -61,6 +62,14 @@ Vector3 BoxLocalNormal(const Vector3& s, const Vector3& p, const Vector3& dirVec
     return Vector3::zero;
 }
 
+// dynamic_cast's answer for a final collider kind, from an exact type test (runs on every
+// bounce).
+template <class T>
+const T* As(const Engine::Collider& collider) {
+    static_assert(std::is_final_v<T>);
+    return &typeid(collider) == &typeid(T) ? static_cast<const T*>(&collider) : nullptr;
+}
+
 // The class name without its namespace, as the log line names it ("CapsuleCollider").
 std::string ShortTypeName(const Engine::Collider& collider) {
     std::string name = Engine::DemangledTypeName(typeid(collider).name());
@@ -74,13 +83,13 @@ Vector3 ColliderExtensions::NormalAtPoint(const Engine::Collider& collider,
                                           const Vector3& dirVector, const Vector3& point,
                                           const std::vector<BoxDirection>& availableDirections) {
     const Engine::Transform& transform = collider.transform();
-    if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(&collider)) {
+    if (const auto* box = As<Engine::BoxCollider>(collider)) {
         // Centred on the transform's origin: the box's centre offset is deliberately ignored.
         const Vector3 local = transform.InverseTransformPoint(point);
         const Vector3 normal = BoxLocalNormal(box->size(), local, dirVector, availableDirections);
         return transform.TransformVector(normal).normalized();
     }
-    if (dynamic_cast<const Engine::SphereCollider*>(&collider)) {
+    if (As<Engine::SphereCollider>(collider)) {
         const Vector3 local = transform.InverseTransformPoint(point);
         return transform.TransformVector(local).normalized();
     }

@@ -224,4 +224,22 @@ TEST_F(RectTransformTest, InstantiatedElementsAreRectanglesWithTheSameLayout) {
     EXPECT_NEAR(copyChild->rect().height(), 100.0f, 1e-3f);
 }
 
+TEST_F(RectTransformTest, OfAnswersAsDynamicCastDoes) {
+    RectTransform* panel = UiTest::UiTestScene::Box("Panel", &root(), {0, 0}, {300, 200});
+    Transform* plain = &GameObject::Create("Plain", panel)->transform();
+    Transform* rectUnderPlain = RectTransform::Create("Under plain", plain);
+    Transform* copy = &Instantiate(panel->gameObject(), &root())->transform();
+    const Transform* const cases[] = {nullptr,        panel, plain,
+                                      rectUnderPlain, copy,  copy->GetChild(0)};
+    for (const Transform* t : cases) {
+        const auto* expected = dynamic_cast<const RectTransform*>(t);
+        EXPECT_EQ(RectTransform::Of(t), expected) << (t ? t->gameObject().name() : "null");
+        EXPECT_EQ(RectTransform::Of(const_cast<Transform*>(t)), expected);
+    }
+    EXPECT_EQ(RectTransform::Of(copy), copy) << "a copy is a rectangle";
+    EXPECT_EQ(RectTransform::Of(copy->GetChild(0)), nullptr) << "a plain child stays plain";
+    // A rectangle under a plain transform reads no parent rectangle.
+    EXPECT_EQ(RectTransform::Of(rectUnderPlain)->parentRect().width(), 0.0f);
+}
+
 }  // namespace
