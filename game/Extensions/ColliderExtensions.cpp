@@ -30,35 +30,42 @@ bool PrefersXFace(const Vector3& dirVector, const Vector3& faceNormal, BoxDirect
 
 Vector3 BoxLocalNormal(const Vector3& s, const Vector3& p, const Vector3& dirVector,
                        const std::vector<BoxDirection>& availableDirections) {
-    const bool xP = Mathf::Approximately(p.x, s.x / 2.0f);
-    const bool xN = Mathf::Approximately(p.x, -s.x / 2.0f);
-    const bool yP = Mathf::Approximately(p.y, s.y / 2.0f);
-    const bool yN = Mathf::Approximately(p.y, -s.y / 2.0f);
-    const bool zP = Mathf::Approximately(p.z, s.z / 2.0f);
-    const bool zN = Mathf::Approximately(p.z, -s.z / 2.0f);
-
     const Vector3 right(1.0f, 0.0f, 0.0f);
     const Vector3 left(-1.0f, 0.0f, 0.0f);
     const Vector3 forward(0.0f, 0.0f, 1.0f);
     const Vector3 back(0.0f, 0.0f, -1.0f);
 
-    if (xP && zP)
-        return PrefersXFace(dirVector, right, BoxDirection::Right, availableDirections) ? right
-                                                                                        : forward;
-    if (xP && zN)
-        return PrefersXFace(dirVector, right, BoxDirection::Right, availableDirections) ? right
-                                                                                        : back;
-    if (xN && zN)
-        return PrefersXFace(dirVector, left, BoxDirection::Left, availableDirections) ? left : back;
-    if (xN && zP)
-        return PrefersXFace(dirVector, left, BoxDirection::Left, availableDirections) ? left
-                                                                                      : forward;
-    if (xP) return right;
-    if (xN) return left;
-    if (yN) return Vector3(0.0f, -1.0f, 0.0f);
-    if (yP) return Vector3(0.0f, 1.0f, 0.0f);
-    if (zP) return forward;
-    if (zN) return back;
+    // The faces are tried in a fixed order: +x (its edges with +z, then -z, first), -x (its
+    // edges with -z, then +z, first), -y, +y, +z, -z. A face is only tested once the ones
+    // before it missed.
+    const bool xP = Mathf::Approximately(p.x, s.x / 2.0f);
+    const bool xN = !xP && Mathf::Approximately(p.x, -s.x / 2.0f);
+    if (xP || xN) {
+        const bool zP = Mathf::Approximately(p.z, s.z / 2.0f);
+        const bool zN = Mathf::Approximately(p.z, -s.z / 2.0f);
+        if (xP) {
+            if (zP)
+                return PrefersXFace(dirVector, right, BoxDirection::Right, availableDirections)
+                           ? right
+                           : forward;
+            if (zN)
+                return PrefersXFace(dirVector, right, BoxDirection::Right, availableDirections)
+                           ? right
+                           : back;
+            return right;
+        }
+        if (zN)
+            return PrefersXFace(dirVector, left, BoxDirection::Left, availableDirections) ? left
+                                                                                          : back;
+        if (zP)
+            return PrefersXFace(dirVector, left, BoxDirection::Left, availableDirections) ? left
+                                                                                          : forward;
+        return left;
+    }
+    if (Mathf::Approximately(p.y, -s.y / 2.0f)) return Vector3(0.0f, -1.0f, 0.0f);
+    if (Mathf::Approximately(p.y, s.y / 2.0f)) return Vector3(0.0f, 1.0f, 0.0f);
+    if (Mathf::Approximately(p.z, s.z / 2.0f)) return forward;
+    if (Mathf::Approximately(p.z, -s.z / 2.0f)) return back;
     return Vector3::zero;
 }
 

@@ -292,9 +292,11 @@ void Unit::OnTriggerExit(Engine::Collider& other) {
 }
 
 void Unit::CollectOwnSides(const Engine::Collider& collider) {
-    _sides.assign(AllSides().begin(), AllSides().end());
     const auto* link = collider.gameObject().GetComponent<Utils::SceneObjectRef>();
-    if (!link || collider.gameObject().layer() != Engine::LayerMask::NameToLayer("Tile")) return;
+    if (!link || collider.gameObject().layer() != Engine::LayerMask::NameToLayer("Tile")) {
+        _sides.assign(AllSides().begin(), AllSides().end());
+        return;
+    }
     _sides.clear();
     const Tiles::Tile* tile =
         link->RefObject ? link->RefObject->GetComponent<Tiles::Tile>() : nullptr;

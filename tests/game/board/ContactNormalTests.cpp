@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "game/Extensions/ColliderExtensions.h"
 #include "game/Extensions/ContactPointExtensions.h"
@@ -88,6 +91,69 @@ TEST_F(ContactNormalTest, AxisAlignedBoxFacesAndCorners) {
             ColliderExtensions::NormalAtPoint(*box, c.dir, centre + c.local, *c.available);
         ExpectVectorNear(normal, c.expected, c.name);
     }
+}
+
+// Every face test made in the documented order, each of them always evaluated: what the
+// box normal must stay equal to, bit for bit, however few tests it makes.
+Vector3 EveryFaceTested(const Vector3& s, const Vector3& p, const Vector3& dir,
+                        const std::vector<BoxDirection>& open) {
+    using Engine::Mathf;
+    const auto available = [&](BoxDirection d) {
+        return std::find(open.begin(), open.end(), d) != open.end();
+    };
+    const auto prefersX = [&](const Vector3& face, BoxDirection side) {
+        return Vector3::Angle(dir, face) > 90.0f && available(side);
+    };
+    const bool xP = Mathf::Approximately(p.x, s.x / 2.0f);
+    const bool xN = Mathf::Approximately(p.x, -s.x / 2.0f);
+    const bool yP = Mathf::Approximately(p.y, s.y / 2.0f);
+    const bool yN = Mathf::Approximately(p.y, -s.y / 2.0f);
+    const bool zP = Mathf::Approximately(p.z, s.z / 2.0f);
+    const bool zN = Mathf::Approximately(p.z, -s.z / 2.0f);
+    const Vector3 right(1, 0, 0), left(-1, 0, 0), forward(0, 0, 1), back(0, 0, -1);
+    if (xP && zP) return prefersX(right, BoxDirection::Right) ? right : forward;
+    if (xP && zN) return prefersX(right, BoxDirection::Right) ? right : back;
+    if (xN && zN) return prefersX(left, BoxDirection::Left) ? left : back;
+    if (xN && zP) return prefersX(left, BoxDirection::Left) ? left : forward;
+    if (xP) return right;
+    if (xN) return left;
+    if (yN) return Vector3(0, -1, 0);
+    if (yP) return Vector3(0, 1, 0);
+    if (zP) return forward;
+    if (zN) return back;
+    return Vector3::zero;
+}
+
+TEST_F(ContactNormalTest, BoxNormalsMatchEveryFaceTestedInOrder) {
+    // Flat and empty boxes put opposite faces on one plane, so both of them match.
+    const Vector3 sizes[] = {{2, 1, 2}, {0, 1, 2}, {2, 1, 0}, {0, 0, 0}, {1e-6f, 1, 1e-6f}};
+    const float offsets[] = {-1.0f, -0.5f, -1e-7f, 0.0f, 1e-7f, 0.5f, 1.0f};
+    const Vector3 dirs[] = {{-1, 0, -1}, {1, 0, 1}, {1, 0, -1}, {-1, 0, 1}, {0, 0, 0}};
+    const std::vector<BoxDirection>* lists[] = {&kNone, &kRight, &kLeft, &kAll};
+    int compared = 0;
+    for (const Vector3& size : sizes) {
+        Engine::BoxCollider* box = Box(Vector3::zero, size);
+        for (float x : offsets)
+            for (float y : offsets)
+                for (float z : offsets) {
+                    const Vector3 local(x * size.x, y * size.y, z * size.z);
+                    for (const Vector3& dir : dirs)
+                        for (const auto* open : lists) {
+                            const Vector3 normal =
+                                ColliderExtensions::NormalAtPoint(*box, dir, local, *open);
+                            const Vector3 expected =
+                                box->transform()
+                                    .TransformVector(EveryFaceTested(size, local, dir, *open))
+                                    .normalized();
+                            ASSERT_EQ(std::memcmp(&normal, &expected, sizeof(Vector3)), 0)
+                                << "size " << size.x << "," << size.y << "," << size.z << " at "
+                                << local.x << "," << local.y << "," << local.z;
+                            ++compared;
+                        }
+                }
+        Engine::Destroy(&box->gameObject());
+    }
+    EXPECT_EQ(compared, 5 * 7 * 7 * 7 * 5 * 4);
 }
 
 TEST_F(ContactNormalTest, RotatedAndScaledBoxesGiveUnitWorldNormals) {
