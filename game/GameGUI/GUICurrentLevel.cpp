@@ -18,14 +18,33 @@ Engine::Task<> GUICurrentLevel::ShowWithLevelNumber(std::int32_t levelNumber,
     co_await Engine::Delay(initDelay);
     if (!self) co_return;
     if (auto* text = levelText.Get()) text->text = std::to_string(levelNumber);
-    if (auto* a = animator.Get()) a->SetTrigger(Show);
+    Trigger(Show);
     co_await Engine::Delay(timeToShow);
     if (!self) co_return;
     Hide();
 }
 
 void GUICurrentLevel::Hide() {
-    if (auto* a = animator.Get()) a->SetTrigger(HideTrigger);
+    Trigger(HideTrigger);
+    _hiding = true;
+}
+
+void GUICurrentLevel::Trigger(int id) {
+    Engine::Animator* a = animator.Get();
+    if (!a) return;
+    _hiding = false;
+    a->SetEnabled(true);
+    a->SetTrigger(id);
+}
+
+void GUICurrentLevel::Update() {
+    if (!_hiding) return;
+    Engine::Animator* a = animator.Get();
+    // Past 1 (not at 1, which a playhead just short of the end may round to): a frame has
+    // sampled the clip's end.
+    if (!a || !a->IsInState("Hide") || !(a->GetCurrentNormalizedTime() > 1.0f)) return;
+    _hiding = false;
+    a->SetEnabled(false);
 }
 
 }  // namespace GameGUI

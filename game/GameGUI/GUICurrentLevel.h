@@ -27,6 +27,16 @@ public:
     Engine::Task<> ShowWithLevelNumber(std::int32_t levelNumber, std::int32_t initDelay,
                                        std::int32_t timeToShow);
     void Hide();
+
+    // Once the Hide clip has played through, its last pose stays as written: the animator,
+    // which would write that same pose every frame, rests until the banner is told to move.
+    void Update() override;
+
+private:
+    // Wakes a resting animator and sets the trigger.
+    void Trigger(int id);
+
+    bool _hiding = false;
 };
 
 }  // namespace GameGUI

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
@@ -303,6 +305,64 @@ TEST_F(RewardedOfferTest, TheLevelBannerSlidesInAfterASecondAndOutAfterTwoAndAHa
     EXPECT_TRUE(banner->animator->IsInState("Hide"));
     runtime.RunFor(0.5);
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+}
+
+// Between a hide and the next show the banner's animator rests; the banner stays in the Hide
+// clip's last pose, and every show and hide plays out as the first one did, frame for frame.
+TEST_F(RewardedOfferTest, TheHiddenBannerRestsInItsLastPoseAndPlaysAgainAlike) {
+    GameGUI::GUICurrentLevel* banner = gui->currentLevel.Get();
+    ASSERT_NE(banner, nullptr);
+    Engine::Animator* animator = banner->animator.Get();
+    auto* group = banner->gameObject().GetComponent<Engine::CanvasGroup>();
+    auto* rect = Engine::RectTransform::Of(&banner->transform());
+    ASSERT_TRUE(animator && group && rect);
+    struct Pose {
+        float alpha;
+        Engine::Vector2 position;
+        Engine::Vector3 scale;
+    };
+    const auto pose = [&] {
+        return Pose{group->alpha, rect->anchoredPosition(), rect->localScale()};
+    };
+    const auto same = [](const Pose& a, const Pose& b) {
+        return std::memcmp(&a.alpha, &b.alpha, sizeof(float)) == 0 &&
+               std::memcmp(&a.position, &b.position, sizeof(a.position)) == 0 &&
+               std::memcmp(&a.scale, &b.scale, sizeof(a.scale)) == 0;
+    };
+    const auto cycle = [&] {
+        gui->SetCurrentLevel(7);
+        std::vector<Pose> poses;
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            runtime.Frame();
+            poses.push_back(pose());
+        }
+        return poses;
+    };
+    runtime.RunFor(4.0);  // the match start's own show and hide
+    ASSERT_FALSE(animator->enabled()) << "rests once the hide has played through";
+    const Pose rested = pose();
+    EXPECT_FLOAT_EQ(rested.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(rested.scale.x, 0.9f);
+
+    const std::vector<Pose> first = cycle();
+    EXPECT_FALSE(animator->enabled());
+    const std::vector<Pose> second = cycle();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_TRUE(same(first[i], second[i])) << "frame " << i;
+    EXPECT_TRUE(same(first.back(), rested));
+    // Shown and moving in between.
+    EXPECT_FLOAT_EQ(first[90].alpha, 1.0f);
+
+    // A hide while resting plays the Hide clip again from the top.
+    banner->Hide();
+    runtime.Frame();
+    EXPECT_TRUE(animator->enabled());
+    EXPECT_TRUE(animator->IsInState("Hide"));
+    EXPECT_GT(group->alpha, 0.0f);
+    runtime.RunFor(0.6);
+    EXPECT_FALSE(animator->enabled());
+    EXPECT_TRUE(same(pose(), rested));
 }
 
 TEST_F(RewardedOfferTest, TheWinConfettiBurstsLeftRightThenTopAndItsCopiesGoAfterEightSeconds) {
