@@ -37,6 +37,7 @@ GameObject* ObjectRegistry::CreateObject(std::string name, Transform* parent,
     if (parent) {
         go->_transform->_parent = parent;
         parent->_children.push_back(go->_transform);
+        parent->_childrenMoved = parent->_childrenMarked = false;
         go->_transform->MarkDirty();
     }
     return go;

@@ -52,21 +52,39 @@ void Transform::UpdatePlain() {
     _plain = IsIdentity(_localRotation) && IsOne(_localScale);
 }
 
-void Transform::MarkDirty() {
-    MarkTree(++s_lastStamp);
+void Transform::MarkDirty(bool rotationToo) {
+    MarkTree(++s_lastStamp, rotationToo);
 }
 
-// A dirty transform's descendants are all dirty (a transform is cleaned only after its
-// parents), so a child already dirty with no watched transform below needs nothing: its
-// changeStamp() reads the newer stamp of the dirty ancestor this walk marked.
-void Transform::MarkTree(std::uint64_t stamp) {
+// A dirty transform's descendants are all dirty, and dirty in their cached positions (a
+// transform's matrix and position are cleaned only after its parents' matrices; a rotation
+// only after its parents' rotations), so a child already dirty in what this walk marks, with no
+// watched transform below, needs nothing: its changeStamp() reads the newer stamp of the dirty
+// ancestor this walk marked. Once every such child is so, _childrenMoved (_childrenMarked for a
+// turn) leaves only the watched children to walk until a child computes a cached value
+// (Cleaned) or a child is added.
+void Transform::MarkTree(std::uint64_t stamp, bool rotationToo) {
     _dirty = true;
-    _rotationDirty = true;
+    _positionDirty = true;
+    if (rotationToo) _rotationDirty = true;
     _changeStamp = stamp;
     TellWatcher();
-    for (Transform* child : _children)
-        if (!child->_dirty || !child->_rotationDirty || child->_watchedInTree > 0)
-            child->MarkTree(stamp);
+    if (rotationToo ? _childrenMarked : _childrenMoved) {
+        for (std::size_t i = 0; i < _watchedChildren.size(); ++i)
+            _watchedChildren[i]->MarkTree(stamp, rotationToo);
+        return;
+    }
+    _childrenMoved = true;
+    if (rotationToo) _childrenMarked = true;
+    for (Transform* child : _children) {
+        if (child->_watchedInTree > 0) {
+            child->MarkTree(stamp, rotationToo);
+            continue;
+        }
+        if (!child->_dirty || !child->_positionDirty || (rotationToo && !child->_rotationDirty))
+            child->MarkTree(stamp, rotationToo);
+        if (!child->_rotationDirty) _childrenMarked = false;
+    }
 }
 
 std::uint64_t Transform::DirtyStamp() const {
@@ -80,11 +98,22 @@ std::uint64_t Transform::DirtyStamp() const {
 
 void Transform::CountWatched() {
     _everWatched = true;
-    for (Transform* t = this; t; t = t->_parent) ++t->_watchedInTree;
+    AddWatched(1);
 }
 
 void Transform::AddWatched(int count) {
-    for (Transform* t = this; t; t = t->_parent) t->_watchedInTree += count;
+    for (Transform* t = this; t; t = t->_parent) {
+        const bool was = t->_watchedInTree > 0;
+        t->_watchedInTree += count;
+        if (t->_parent && was != (t->_watchedInTree > 0)) t->_parent->ListWatchedChildren();
+    }
+}
+
+void Transform::ListWatchedChildren() {
+    _childrenMoved = _childrenMarked = false;
+    _watchedChildren.clear();
+    for (Transform* child : _children)
+        if (child->_watchedInTree > 0) _watchedChildren.push_back(child);
 }
 
 void Transform::UpdateWorld() const {
@@ -98,6 +127,7 @@ void Transform::UpdateWorld() const {
     // The stamp it read while dirty stays.
     _changeStamp = DirtyStamp();
     _dirty = false;
+    Cleaned();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -107,7 +137,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 void Transform::SetLocalPosition(const Vector3& value) {
     _localPosition = value;
-    MarkDirty();
+    MarkDirty(false);
 }
 
 void Transform::SetLocalRotation(const Quaternion& value) {
@@ -119,14 +149,20 @@ void Transform::SetLocalRotation(const Quaternion& value) {
 void Transform::SetLocalScale(const Vector3& value) {
     _localScale = value;
     UpdatePlain();
-    MarkDirty();
+    MarkDirty(false);
 }
 
 Vector3 Transform::ChildPosition() const {
     // Moved since the last matrix: the parent's matrix times the local position is the world
     // matrix's last column, sum for sum, without building the rest of it.
-    if (_dirty) return _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition);
-    return {_worldMatrix.m03, _worldMatrix.m13, _worldMatrix.m23};
+    if (_dirty) {
+        _worldPosition = _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition);
+    } else {
+        _worldPosition = {_worldMatrix.m03, _worldMatrix.m13, _worldMatrix.m23};
+    }
+    _positionDirty = false;
+    Cleaned();
+    return _worldPosition;
 }
 
 void Transform::SetPosition(const Vector3& value) {
@@ -137,6 +173,7 @@ Quaternion Transform::ChildRotation() const {
     if (_rotationDirty) {
         _worldRotation = _parent->rotation() * _localRotation;
         _rotationDirty = false;
+        if (_watchedInTree == 0) _parent->_childrenMarked = false;
     }
     return _worldRotation;
 }
@@ -227,7 +264,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (_parent) {
         _parent->_children.push_back(this);
-        if (_watchedInTree > 0) _parent->AddWatched(_watchedInTree);
+        _parent->_childrenMoved = _parent->_childrenMarked = false;
+        if (_watchedInTree > 0) {
+            _parent->ListWatchedChildren();
+            _parent->AddWatched(_watchedInTree);
+        }
     }
 
     if (worldPositionStays) {
@@ -279,6 +320,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    if (_watchedInTree > 0) _parent->ListWatchedChildren();
 }
 
 void Transform::SetAsLastSibling() {
@@ -311,7 +353,10 @@ void Transform::RemoveChild(Transform* child) {
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
     _children.erase(it);
-    if (child->_watchedInTree > 0) AddWatched(-child->_watchedInTree);
+    if (child->_watchedInTree > 0) {
+        ListWatchedChildren();
+        AddWatched(-child->_watchedInTree);
+    }
 }
 
 }  // namespace Engine

@@ -27,9 +27,15 @@ public:
     void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
 
     // A root's world values are its local ones exactly.
-    Vector3 position() const { return _parent ? ChildPosition() : _localPosition; }
+    Vector3 position() const {
+        if (!_parent) return _localPosition;
+        return _positionDirty ? ChildPosition() : _worldPosition;
+    }
     void SetPosition(const Vector3& value);
-    Quaternion rotation() const { return _parent ? ChildRotation() : _localRotation; }
+    Quaternion rotation() const {
+        if (!_parent) return _localRotation;
+        return _rotationDirty ? ChildRotation() : _worldRotation;
+    }
     void SetRotation(const Quaternion& value);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
@@ -102,12 +108,21 @@ private:
     static inline ChangeHook s_changeHook = nullptr;
     static inline std::uint64_t s_lastStamp = 1;
 
-    void MarkDirty();
-    void MarkTree(std::uint64_t stamp);
+    // A move or a new scale leaves the world rotations of the subtree as they are; a turn or a
+    // new parent does not.
+    void MarkDirty(bool rotationToo = true);
+    void MarkTree(std::uint64_t stamp, bool rotationToo);
+    // A part of this transform's cached world values was just computed: the next move must
+    // walk into it again (a watched one is walked into anyway).
+    void Cleaned() const {
+        if (_parent && _watchedInTree == 0)
+            _parent->_childrenMoved = _parent->_childrenMarked = false;
+    }
     // A moved ancestor's stamp, when newer than this one's (see MarkTree).
     std::uint64_t DirtyStamp() const;
     void CountWatched();
     void AddWatched(int count);
+    void ListWatchedChildren();
     Vector3 ChildPosition() const;
     Quaternion ChildRotation() const;
     // Follows a change of the local rotation or scale.
@@ -136,9 +151,19 @@ private:
     bool _plain = true;
 
     mutable Matrix4x4 _worldMatrix = Matrix4x4::identity;
-    // Kept apart from the matrix: rotations are read far more often than matrices.
+    // Kept apart from the matrix: rotations and positions are read far more often than
+    // matrices.
     mutable bool _rotationDirty = true;
     mutable Quaternion _worldRotation = Quaternion::identity;
+    mutable bool _positionDirty = true;
+    mutable Vector3 _worldPosition = Vector3::zero;
+    // Every child without a watched transform below is dirty in its matrix and position: a move
+    // need not look at them (see MarkTree). _childrenMarked: in its rotation too, so neither
+    // need a turn.
+    mutable bool _childrenMoved = false;
+    mutable bool _childrenMarked = false;
+    // The children with a watched transform below, in child order.
+    std::vector<Transform*> _watchedChildren;
 };
 
 }  // namespace Engine

@@ -553,3 +553,83 @@ TEST_F(HierarchyTest, WatchedDescendantsAreToldOfEveryMoveOfTheirAncestors) {
     DestroyImmediate(other);
     Transform::SetChangeHook(previous);
 }
+
+// Positions and rotations are kept between reads, and a move skips children that are dirty
+// already. Any mix of moves, turns, scalings, re-parentings, watches and reads, at any level,
+// must leave every cached value what a fresh computation gives, bit for bit, and tell the
+// watcher of every watched transform below a change, in hierarchy order.
+namespace {
+Matrix4x4 MatrixByFormula(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? MatrixByFormula(*t.parent()) * local : local;
+}
+
+void WatchedBelow(Transform& t, std::vector<std::pair<Transform*, int>>& out) {
+    if (t.watchTag() >= 0) out.emplace_back(&t, t.watchTag());
+    for (Transform* child : t.children()) WatchedBelow(*child, out);
+}
+}  // namespace
+
+TEST_F(HierarchyTest, CachedPlacementsFollowAnyMixOfChangesAndReads) {
+    const Transform::ChangeHook previous = Transform::changeHook();
+    Transform::SetChangeHook([](Transform& t, int tag) { g_told.emplace_back(&t, tag); });
+    std::vector<Transform*> all;
+    auto* root = GameObject::Create("root");
+    all.push_back(&root->transform());
+    for (int i = 1; i < 12; ++i) {
+        Transform* parent = all[static_cast<std::size_t>((i - 1) / 3)];
+        all.push_back(&GameObject::Create("node", parent)->transform());
+    }
+    std::uint32_t state = 12345u;
+    auto next = [&](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    auto value = [&] { return static_cast<float>(next(2001)) / 100.0f - 10.0f; };
+    for (int step = 0; step < 3000; ++step) {
+        Transform& t = *all[next(static_cast<std::uint32_t>(all.size()))];
+        const std::uint32_t what = next(10);
+        g_told.clear();
+        std::vector<std::pair<Transform*, int>> want;
+        bool changed = what <= 3;
+        if (what == 0) {
+            t.SetLocalPosition({value(), value(), value()});
+        } else if (what == 1) {
+            t.SetPosition({value(), value(), value()});
+        } else if (what == 2) {
+            t.SetLocalRotation(Quaternion::Euler(value() * 9.0f, value() * 9.0f, 0.0f));
+        } else if (what == 3) {
+            t.SetLocalScale(next(2) ? Vector3::one : Vector3(2.0f, 1.0f, 0.5f));
+        } else if (what == 4 && &t != all[0]) {
+            // Under another node that is not below it (the root never moves away).
+            Transform* to = all[next(static_cast<std::uint32_t>(all.size()))];
+            changed = to != t.parent() && !to->IsChildOf(t);
+            if (changed) t.SetParent(to, next(2) == 0);
+        } else if (what == 5) {
+            if (t.watchTag() < 0) t.SetWatchTag(static_cast<int>(next(100)));
+        } else if (what == 6) {
+            t.localToWorldMatrix();
+        } else if (what == 7) {
+            t.rotation();
+        } else {
+            t.position();
+        }
+        if (changed) {
+            WatchedBelow(t, want);
+            EXPECT_EQ(g_told, want) << "step " << step;
+        }
+        if (next(4) != 0) continue;  // mostly unread between changes
+        for (Transform* x : all) {
+            const Matrix4x4 m = MatrixByFormula(*x);
+            const Vector3 position =
+                x->parent() ? MatrixByFormula(*x->parent()).MultiplyPoint3x4(x->localPosition())
+                            : x->localPosition();
+            ASSERT_TRUE(SameBits(x->position(), position)) << "step " << step;
+            ASSERT_TRUE(SameBits(x->rotation(), RotationByFormula(*x))) << "step " << step;
+            ASSERT_TRUE(SameBits(x->position(), {m.m03, m.m13, m.m23})) << "step " << step;
+        }
+    }
+    g_told.clear();
+    DestroyImmediate(root);
+    Transform::SetChangeHook(previous);
+}
