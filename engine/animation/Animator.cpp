@@ -209,15 +209,15 @@ void Animator::EnterState(int index) {
     if (!_bound || index < 0) return;
     const AnimatorState& state = _bound->states[static_cast<std::size_t>(index)];
     const AnimationClip& clip = state.clip;
-    if (!clip.events.empty() || !clip.tracks.empty()) return;
+    if (!clip.events.empty()) return;
     _quietLength = std::max(0.0f, clip.length);
     if (clip.loop && _quietLength > 0.0) {
-        _quiet = Quiet::Loop;
+        if (clip.tracks.empty()) _quiet = Quiet::Loop;
         return;
     }
     for (const AnimatorTransition& t : _bound->transitions)
         if (t.hasExitTime && t.trigger.empty() && t.from == state.name) return;
-    _quiet = Quiet::Held;
+    _quiet = clip.tracks.empty() ? Quiet::Held : Quiet::Pose;
 }
 
 void Animator::ResetToDefault() {

@@ -77,7 +77,11 @@ public:
     // Advances by deltaTime * speed, dispatches the events passed and samples the clip's tracks
     // (the original's Animator.Update(deltaTime)); Animation::Step calls it once per frame.
     void Advance(float deltaTime) {
-        if (!AdvanceQuietly(deltaTime)) AdvanceFully(deltaTime);
+        if (!AdvanceQuietly(deltaTime)) {
+            AdvanceFully(deltaTime);
+        } else if (_quiet == Quiet::Pose) {
+            SampleTracks();
+        }
     }
 
     // Empty without a controller.
@@ -169,9 +173,9 @@ private:
     bool _bindingsStale = true;
     // What a frame does in the current state while no trigger is set, when that is little: a
     // looping clip without events and tracks only moves its playhead until the loop ends
-    // (Loop); a finished clip without events, tracks and an exit that needs no trigger only
-    // counts on (Held).
-    enum class Quiet : std::uint8_t { No, Loop, Held };
+    // (Loop); a finished clip without events and an exit that needs no trigger only counts on
+    // (Held), and samples its tracks at the end when it has any (Pose).
+    enum class Quiet : std::uint8_t { No, Loop, Held, Pose };
     Quiet _quiet = Quiet::No;
     double _quietLength = 0.0;         // the clip's length, as AdvancePlayhead reads it
     std::vector<int> _reportedStates;  // states whose unbound tracks were logged

@@ -234,4 +234,59 @@ TEST_F(AnimatorTrackTest, CopiedObjectAnimatesItsOwnChildren) {
     EXPECT_NEAR(panel->transform().localPosition().y, -50.0f, 1e-4f);
 }
 
+// A finished clip with tracks, no events and no exit of its own takes a short way each frame;
+// it must still write its pose every frame (over what others wrote), count on as the general way
+// does, and leave on a trigger. Its twin with an event at the start takes the general way.
+TEST_F(AnimatorTrackTest, AHeldPoseIsWrittenEveryFrameAsTheGeneralWayWritesIt) {
+    auto controller = [](bool withEvent) {
+        AnimationClip hidden{"Hidden", 0.25f};
+        hidden.AddTrack("", "Gauge.level").Key(0.0f, 0.0f, I::Linear).Key(0.25f, 0.3f);
+        hidden.AddTrack("Panel", "Transform.localScale").Key(0.0f, Vector3(0.6f, 0.6f, 1.0f));
+        if (withEvent) hidden.AddEvent(0.0f, "Start");
+        AnimationClip show{"Show", 1.0f};
+        show.AddTrack("", "Gauge.level").Key(0.0f, 1.0f);
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "Popover";
+        c->states = {{"Hidden", std::move(hidden)}, {"Show", std::move(show)}};
+        c->transitions = {{std::string(AnimatorController::AnyState), "Show", "Show", false}};
+        return c;
+    };
+    struct Twin {
+        Animator* animator;
+        Gauge* gauge;
+        GameObject* panel;
+    };
+    std::vector<Twin> twins;
+    for (bool withEvent : {false, true}) {
+        Animator* animator = Make(controller(withEvent));
+        twins.push_back({animator, root->AddComponent<Gauge>(), panel});
+    }
+    const float steps[] = {0.1f, 0.0123f, 0.2f, 0.0f, 0.37f, 0.05f, 0.011f};
+    for (int round = 0; round < 3; ++round) {
+        for (float dt : steps) {
+            Frame(dt);
+            const Twin& quick = twins[0];
+            const Twin& general = twins[1];
+            EXPECT_EQ(quick.gauge->level, general.gauge->level) << dt;
+            EXPECT_EQ(quick.gauge->writes, general.gauge->writes) << dt;
+            EXPECT_EQ(quick.animator->GetCurrentNormalizedTime(),
+                      general.animator->GetCurrentNormalizedTime())
+                << dt;
+            EXPECT_EQ(quick.panel->transform().localScale().x, 0.6f);
+        }
+        for (Twin& twin : twins) {
+            twin.gauge->level = -5.0f;
+            twin.panel->transform().SetLocalScale(Vector3::one);
+        }
+    }
+    Frame(0.02f);
+    EXPECT_EQ(twins[0].gauge->level, 0.3f);
+    for (Twin& twin : twins) twin.animator->SetTrigger("Show");
+    Frame(0.1f);
+    for (const Twin& twin : twins) {
+        EXPECT_TRUE(twin.animator->IsInState("Show"));
+        EXPECT_EQ(twin.gauge->level, 1.0f);
+    }
+}
+
 }  // namespace
