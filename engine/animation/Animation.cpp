@@ -28,11 +28,13 @@ void Animation::Step() {
     if (g_stepping) return;  // an event handler stepping again would replay the same frame
     g_stepping = true;
 
-    auto advance = [](Animator* animator) {
+    // Only the runtime advances the frame times.
+    const float scaled = Time::deltaTime();
+    const float unscaled = Time::unscaledDeltaTime();
+    auto advance = [scaled, unscaled](Animator* animator) {
         if (!animator || !animator->isActiveAndEnabled()) return;
-        animator->Advance(animator->updateMode == AnimatorUpdateMode::UnscaledTime
-                              ? Time::unscaledDeltaTime()
-                              : Time::deltaTime());
+        animator->Advance(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled
+                                                                                   : scaled);
     };
     g_animators.assign(Animator::Active().begin(), Animator::Active().end());
     for (std::size_t i = 0; i < g_animators.size(); ++i) advance(g_animators[i]);

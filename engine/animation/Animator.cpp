@@ -231,6 +231,7 @@ void Animator::ResetToDefault() {
 
 void Animator::Rebind() {
     _bound.reset();
+    _quiet = Quiet::No;
     Bind();
     ResetToDefault();
 }

@@ -135,8 +135,8 @@ private:
     // Most frames of most animators: the same arithmetic as AdvancePlayhead, without its
     // transition and event searches, which would find nothing. False when the frame needs those.
     bool AdvanceQuietly(float deltaTime) {
-        if (_quiet == Quiet::No || !_triggers.empty() || !_bound ||
-            runtimeAnimatorController != _bound)
+        // Quiet only while bound.
+        if (_quiet == Quiet::No || !_triggers.empty() || runtimeAnimatorController != _bound)
             return false;
         const double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
         if (_quiet == Quiet::Loop) {
