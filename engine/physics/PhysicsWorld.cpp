@@ -111,7 +111,7 @@ bool SameItems(const std::vector<GridItem>& a, const std::vector<GridItem>& b) {
 bool SameLayout(const std::vector<GridItem>& a, const std::vector<GridItem>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].id != b[i].id || !SameBits(a[i].box.min, b[i].box.min) ||
+        if (a[i].id != b[i].id || a[i].key != b[i].key || !SameBits(a[i].box.min, b[i].box.min) ||
             !SameBits(a[i].box.max, b[i].box.max))
             return false;
     return true;
@@ -393,6 +393,7 @@ void World::Reset() {
     _staticBuilt = false;
     _staticTouched.clear();
     ++_staticVersion;
+    _columns.laidOut = false;
     _movers.Clear();
     _moverList.clear();
     _moversInGrid = false;
@@ -571,6 +572,7 @@ void World::RebuildStaticGrid() {
         std::swap(_gridItems, _gridScratch);
         return;
     }
+    ColumnsFollow(_gridItems, _gridScratch);
     std::swap(_gridItems, _gridScratch);
     if (!_gridItems.empty()) _staticGrid.SetCellSize(CellSizeFor(extent, _gridItems.size()));
     _staticGrid.Build(_gridItems);
@@ -772,13 +774,19 @@ void World::RefreshMovers() {
 void World::GatherMovers() {
     _moverScratch.clear();
     double extent = 0.0;
+    float reach = 0.0f;
     for (std::size_t rank = 0; rank < _dynamicOrder.size(); ++rank) {
         int index = _dynamicOrder[rank];
         const Proxy& p = _proxies[index];
         if (!Pairs(p.layer)) continue;
         _moverScratch.push_back(MoverOf(p, index, static_cast<int>(rank)));
         extent += MaxExtent(p.aabb);
+        const Aabb& box = _moverScratch.back().box;
+        reach = std::max(reach, std::max(box.max.x - box.min.x, box.max.z - box.min.z));
     }
+    // Half the widest box, with room for rounding: a box centred in a column then lies within
+    // the column's grown square.
+    if (std::isfinite(reach)) _moverReach = 0.5f * reach * 1.01f + 1e-4f;
     _moversInGrid = _moverScratch.size() > kPairwiseMovers;
     if (_moversInGrid) {
         _movers.SetCellSize(CellSizeFor(extent, _moverScratch.size()));
@@ -790,6 +798,174 @@ void World::GatherMovers() {
     }
     _moversDirty = false;
     _moverOffset = contactOffset;
+}
+
+namespace {
+// fn(k) for every k < count whose entries[k].box overlaps `box` (Aabb::Overlaps), in order.
+template <class Entry, class Fn>
+inline void ForOverlapping(const Entry* entries, std::size_t count, const Aabb& box, Fn&& fn) {
+#if defined(__SSE2__)
+    // Four lanes at a time: the entry box's first four and last four values against the box's,
+    // a lane that always holds padding the other two.
+    const __m128 maxPad = _mm_setr_ps(box.max.x, box.max.y, box.max.z, kInfinity);
+    const __m128 minPad = _mm_setr_ps(-kInfinity, box.min.x, box.min.y, box.min.z);
+    for (std::size_t k = 0; k < count; ++k) {
+        const __m128 low = _mm_loadu_ps(&entries[k].box.min.x);   // min x y z, max x
+        const __m128 high = _mm_loadu_ps(&entries[k].box.min.z);  // min z, max x y z
+        const __m128 both = _mm_and_ps(_mm_cmple_ps(low, maxPad), _mm_cmpge_ps(high, minPad));
+        if (_mm_movemask_ps(both) == 0xf) fn(k);
+    }
+#else
+    for (std::size_t k = 0; k < count; ++k)
+        if (entries[k].box.Overlaps(box)) fn(k);
+#endif
+}
+
+constexpr char kUnread = 2;  // an ignore flag not yet looked up
+}  // namespace
+
+void World::LayOutColumns() {
+    StaticColumns& c = _columns;
+    c.laidOut = true;
+    c.columns.clear();
+    c.entries.clear();
+    c.live = 0;
+    c.nx = c.nz = 0;
+    c.reach = _moverReach;
+    const std::vector<SpatialGrid::Item>& items = _staticGrid.items();
+    if (items.empty() || !(c.reach > 0.0f)) return;
+    float lowX = kInfinity, highX = -kInfinity, lowZ = kInfinity, highZ = -kInfinity;
+    float lowY = kInfinity, highY = -kInfinity;
+    for (const SpatialGrid::Item& item : items) {
+        for (const Vector3& v : {item.box.min, item.box.max}) {
+            lowX = std::min(lowX, v.x), highX = std::max(highX, v.x);
+            lowY = std::min(lowY, v.y), highY = std::max(highY, v.y);
+            lowZ = std::min(lowZ, v.z), highZ = std::max(highZ, v.z);
+        }
+    }
+    if (!std::isfinite(lowX) || !std::isfinite(highX) || !std::isfinite(lowY) ||
+        !std::isfinite(highY) || !std::isfinite(lowZ) || !std::isfinite(highZ))
+        return;
+    // Columns about as wide as a mover: its square then overlaps few items, and it changes
+    // columns every few steps.
+    float cell = std::max(2.0f * c.reach, 0.05f);
+    const double limit = std::max(4096.0, 64.0 * static_cast<double>(items.size()));
+    double nx, nz;
+    for (;;) {
+        nx = std::ceil((static_cast<double>(highX) - lowX + 2.0 * c.reach) / cell) + 1.0;
+        nz = std::ceil((static_cast<double>(highZ) - lowZ + 2.0 * c.reach) / cell) + 1.0;
+        if (nx * nz <= limit) break;
+        cell *= 2.0f;
+    }
+    c.cellSize = cell;
+    c.inverseCell = 1.0f / cell;
+    c.originX = lowX - c.reach;
+    c.originZ = lowZ - c.reach;
+    c.lowX = lowX, c.highX = highX, c.lowZ = lowZ, c.highZ = highZ;
+    c.lowY = lowY, c.highY = highY;
+    c.nx = static_cast<int>(nx);
+    c.nz = static_cast<int>(nz);
+    c.columns.resize(static_cast<std::size_t>(c.nx) * static_cast<std::size_t>(c.nz));
+}
+
+void World::StaleColumnsOver(const Aabb& box) {
+    StaticColumns& c = _columns;
+    if (c.nx == 0) return;
+    // One column more on every side than the box reaches: rounding cannot leave one out.
+    auto first = [&c](float v, float origin, int n) {
+        float t = std::floor((v - c.reach - origin) * c.inverseCell) - 1.0f;
+        return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(n)));
+    };
+    auto last = [&c](float v, float origin, int n) {
+        float t = std::floor((v + c.reach - origin) * c.inverseCell) + 1.0f;
+        return static_cast<int>(std::clamp(t, -1.0f, static_cast<float>(n - 1)));
+    };
+    if (!(box.min.x <= box.max.x) || !(box.min.z <= box.max.z)) return;  // overlaps nothing
+    const int x0 = first(box.min.x, c.originX, c.nx), x1 = last(box.max.x, c.originX, c.nx);
+    const int z0 = first(box.min.z, c.originZ, c.nz), z1 = last(box.max.z, c.originZ, c.nz);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            StaticColumns::Column& column = c.columns[static_cast<std::size_t>(z * c.nx + x)];
+            if (column.stamp == 0) continue;
+            column.stamp = 0;
+            c.live -= column.count;
+        }
+}
+
+void World::ColumnsFollow(const std::vector<SpatialGrid::Item>& before,
+                          const std::vector<SpatialGrid::Item>& after) {
+    StaticColumns& c = _columns;
+    if (!c.laidOut) return;
+    auto came = [this, &c](const SpatialGrid::Item& item) {
+        const Aabb& b = item.box;
+        // Beyond the items' extent at the layout: lay out again.
+        if (!(b.min.x >= c.lowX && b.max.x <= c.highX && b.min.z >= c.lowZ && b.max.z <= c.highZ &&
+              b.min.y >= c.lowY && b.max.y <= c.highY))
+            c.laidOut = false;
+        else
+            StaleColumnsOver(b);
+    };
+    // Both in proxy order.
+    std::size_t i = 0, j = 0;
+    while (c.laidOut && (i < before.size() || j < after.size())) {
+        if (j == after.size() || (i < before.size() && before[i].id < after[j].id)) {
+            StaleColumnsOver(before[i++].box);
+        } else if (i == before.size() || after[j].id < before[i].id) {
+            came(after[j++]);
+        } else {
+            const SpatialGrid::Item& x = before[i++];
+            const SpatialGrid::Item& y = after[j++];
+            if (x.key == y.key && SameBits(x.box.min, y.box.min) && SameBits(x.box.max, y.box.max))
+                continue;
+            StaleColumnsOver(x.box);
+            came(y);
+        }
+    }
+}
+
+void World::BuildColumn(int index) {
+    StaticColumns& c = _columns;
+    StaticColumns::Column& column = c.columns[static_cast<std::size_t>(index)];
+    const int ix = index % c.nx, iz = index / c.nx;
+    column.stamp = ++c.builds;
+    column.box.min = Vector3(c.originX + static_cast<float>(ix) * c.cellSize - c.reach, -kInfinity,
+                             c.originZ + static_cast<float>(iz) * c.cellSize - c.reach);
+    column.box.max =
+        Vector3(c.originX + static_cast<float>(ix + 1) * c.cellSize + c.reach, kInfinity,
+                c.originZ + static_cast<float>(iz + 1) * c.cellSize + c.reach);
+    Aabb query = column.box;
+    query.min.y = c.lowY;
+    query.max.y = c.highY;
+    column.first = static_cast<std::uint32_t>(c.entries.size());
+    _staticGrid.Query(query, [&c](const SpatialGrid::Item& item) {
+        c.entries.push_back({item.box, item.id, item.key});
+    });
+    column.count = static_cast<std::uint32_t>(c.entries.size()) - column.first;
+    c.live += column.count;
+    std::sort(
+        c.entries.begin() + column.first, c.entries.end(),
+        [](const StaticColumns::Entry& x, const StaticColumns::Entry& y) { return x.key < y.key; });
+}
+
+void World::PrepareColumns() {
+    const StaticColumns& c = _columns;
+    // Stale lists leave their space behind; past a bound, all are laid out afresh.
+    if (!c.laidOut || c.reach < _moverReach || c.entries.size() > 8 * c.live + 65536)
+        LayOutColumns();
+}
+
+inline const World::StaticColumns::Column* World::ColumnFor(const Aabb& box, int& index) {
+    const StaticColumns& c = _columns;
+    const float tx = (0.5f * (box.min.x + box.max.x) - c.originX) * c.inverseCell;
+    const float tz = (0.5f * (box.min.z + box.max.z) - c.originZ) * c.inverseCell;
+    // (No columns: nx and nz are 0.)
+    if (!(tx >= 0.0f && tx < static_cast<float>(c.nx) && tz >= 0.0f &&
+          tz < static_cast<float>(c.nz)))
+        return nullptr;  // also NaN
+    index = static_cast<int>(tz) * c.nx + static_cast<int>(tx);
+    const StaticColumns::Column* column = &c.columns[static_cast<std::size_t>(index)];
+    if (column->stamp == 0) BuildColumn(index);
+    return column->box.Contains(box) ? column : nullptr;
 }
 
 template <class Fn>
@@ -804,6 +980,39 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
             n.ignoresOf != self.generation || n.ignoreStamp != self.collider->_ignoreStamp;
         n.ignoreClock = _ignoreClock;
     }
+    int columnIndex = -1;
+    if (const StaticColumns::Column* column = ColumnFor(mover.box, columnIndex)) {
+        n.version = 0;  // the region's list is not kept up meanwhile
+        if (n.column != columnIndex || n.columnStamp != column->stamp) {
+            readIgnores = true;
+            n.column = columnIndex;
+            n.columnStamp = column->stamp;
+        }
+        const StaticColumns::Entry* entries = _columns.entries.data() + column->first;
+        const std::size_t count = column->count;
+        if (readIgnores) {
+            // Looked up when an entry is first met.
+            n.columnIgnored.assign(count, kUnread);
+            n.ignoresOf = self.generation;
+            n.ignoreStamp = self.collider->_ignoreStamp;
+        }
+        // Ignoring is kept on both sides alike: the mover's own list tells.
+        ForOverlapping(entries, count, mover.box, [&](std::size_t k) {
+            const auto place = static_cast<std::size_t>(_gridPlace[entries[k].proxy]);
+            const SpatialGrid::Item& item = items[_staticGrid.PlaceOf(place)];
+            if (mover.hasIgnores && item.hasIgnores) {
+                char& ignored = n.columnIgnored[k];
+                if (ignored == kUnread) {
+                    const auto& list = self.collider->_ignored;
+                    ignored = std::binary_search(list.begin(), list.end(), entries[k].key);
+                }
+                if (ignored) return;
+            }
+            fn(item);
+        });
+        return;
+    }
+    n.column = -1;  // its flags are not kept up meanwhile
     if (n.version != _staticVersion || !n.region.Contains(mover.box)) {
         readIgnores = true;
         // Room for a few steps of motion before the grid is asked again.
@@ -830,27 +1039,12 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
         n.ignoreStamp = self.collider->_ignoreStamp;
     }
     // Ignoring is kept on both sides alike: the mover's own list tells.
-    auto pass = [&](const StaticNeighbours::Entry& entry) {
+    ForOverlapping(n.items.data(), n.items.size(), mover.box, [&](std::size_t k) {
+        const StaticNeighbours::Entry& entry = n.items[k];
         const SpatialGrid::Item& item = items[static_cast<std::size_t>(entry.index)];
         if (entry.ignored && mover.hasIgnores && item.hasIgnores) return;
         fn(item);
-    };
-#if defined(__SSE2__)
-    // Aabb::Overlaps four lanes at a time: the box's first four and last four values against
-    // the mover's, a lane that always holds padding the other two.
-    const Aabb& m = mover.box;
-    const __m128 maxPad = _mm_setr_ps(m.max.x, m.max.y, m.max.z, kInfinity);
-    const __m128 minPad = _mm_setr_ps(-kInfinity, m.min.x, m.min.y, m.min.z);
-    for (const StaticNeighbours::Entry& entry : n.items) {
-        const __m128 low = _mm_loadu_ps(&entry.box.min.x);   // min x y z, max x
-        const __m128 high = _mm_loadu_ps(&entry.box.min.z);  // min z, max x y z
-        const __m128 both = _mm_and_ps(_mm_cmple_ps(low, maxPad), _mm_cmpge_ps(high, minPad));
-        if (_mm_movemask_ps(both) == 0xf) pass(entry);
-    }
-#else
-    for (const StaticNeighbours::Entry& entry : n.items)
-        if (entry.box.Overlaps(mover.box)) pass(entry);
-#endif
+    });
 }
 
 void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
@@ -942,6 +1136,7 @@ void World::Detect() {
     }
     const std::vector<Mover>& movers = _moversInGrid ? _movers.items() : _moverList;
     if (_neighbours.size() < _proxies.size()) _neighbours.resize(_proxies.size());
+    PrepareColumns();
     auto staticsOf = [this](const Mover& self) {
         _staticCandidates.clear();
         StaticNeighboursOf(

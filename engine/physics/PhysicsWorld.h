@@ -203,8 +203,43 @@ private:
         std::uint64_t ignoreStamp = 0;
         std::uint64_t ignoreClock = 0;  // _ignoreClock when they were last found the same
         std::vector<Entry> items;
+        // While the mover's box lies in a column of _columns, its candidates are read from that
+        // column's list instead, with the ignore flags of its entries here.
+        int column = -1;
+        std::uint64_t columnStamp = 0;    // the stamp of `column` when the flags were read
+        std::vector<char> columnIgnored;  // by entry: 0, 1, or not yet looked up
     };
     std::vector<StaticNeighbours> _neighbours;  // by proxy
+    // The static grid's items by board column, each column's list ready in key order: a moving
+    // collider's static candidates are one column's list, read in place. A column holds every
+    // item overlapping its square grown by `reach` on x and z, at any height, so it serves every
+    // box whose x-z extent lies within that grown square. Lists are built when first asked for
+    // and kept until an item over them comes, goes or changes its box.
+    struct StaticColumns {
+        struct Entry {
+            Aabb box;
+            int proxy;  // its item is _staticGrid.items()[PlaceOf(_gridPlace[proxy])]
+            std::uint64_t key;
+        };
+        struct Column {
+            Aabb box;  // the grown square, over all heights
+            std::uint32_t first = 0, count = 0;
+            std::uint64_t stamp = 0;  // of the build of its list; 0: none, or stale
+        };
+        bool laidOut = false;
+        float cellSize = 0.0f, inverseCell = 0.0f;
+        float reach = 0.0f;
+        float originX = 0.0f, originZ = 0.0f;
+        float lowX = 0.0f, highX = 0.0f, lowZ = 0.0f, highZ = 0.0f;  // the items' extent
+        float lowY = 0.0f, highY = 0.0f;  // every item's height lies within
+        int nx = 0, nz = 0;
+        std::uint64_t builds = 0;  // list builds so far: their stamps
+        std::size_t live = 0;      // entries of the lists in use
+        std::vector<Column> columns;
+        std::vector<Entry> entries;  // the lists, and space of stale ones
+    };
+    StaticColumns _columns;
+    float _moverReach = 0.0f;  // the largest half x or z extent of a mover's box when gathered
     // Many moving colliders in the grid's space order of the last step: detection reads their
     // proxies in that order and sorts them again, which costs little as few change cells in a
     // step.
@@ -291,6 +326,16 @@ private:
     // fn(item) for every static grid item overlapping the mover's box, as a grid query would.
     template <class Fn>
     void StaticNeighboursOf(const Mover& mover, Fn&& fn);
+    void LayOutColumns();
+    // The grid's items change from `before` to `after` (both by proxy): the lists they are in,
+    // or come to be in, go stale.
+    void ColumnsFollow(const std::vector<SpatialGrid::Item>& before,
+                       const std::vector<SpatialGrid::Item>& after);
+    void StaleColumnsOver(const Aabb& box);
+    void PrepareColumns();  // before a step's detection
+    // The column whose list serves `box`, built if stale; null when none does.
+    const StaticColumns::Column* ColumnFor(const Aabb& box, int& index);
+    void BuildColumn(int index);
     void RefreshMovers();
     // The contacts of one mover with its candidates, in key order, added to `out`.
     void DetectMover(const Mover& self, std::vector<PairRecord>& out);
