@@ -360,7 +360,7 @@ void World::Relink(int index) {
     if (body) body->_proxies.push_back(index);
     p.body = body;
     p.bodyObject = body && &body->gameObject() != p.object ? &body->gameObject() : nullptr;
-    p.listens = ListensOf(p);
+    ReadListens(p);
     _staticDirty = true;
     _dynamicDirty = _moversDirty = true;
 }
@@ -387,6 +387,7 @@ void World::Reset() {
     _pairs.clear();
     _newPairs.clear();
     _events.clear();
+    _exitEvents.clear();
     _pendingExits.clear();
     _staticGrid.Clear();
     _gridItems.clear();
@@ -408,7 +409,7 @@ void World::RefreshProxy(int index) {
     Collider& c = *p.collider;
     bool trigger = c._isTrigger, hasIgnores = !c._ignored.empty();
     int layer = p.object->layer() & 31;
-    p.listens = ListensOf(p);
+    ReadListens(p);
     if (trigger != p.trigger || hasIgnores != p.hasIgnores || layer != p.layer) {
         p.trigger = trigger;
         p.hasIgnores = hasIgnores;
@@ -468,7 +469,7 @@ void World::RefreshChanged() {
         // A component was added somewhere: any proxy's listens may have grown. Every other
         // value a proxy copies has its own signal.
         for (Proxy& p : _proxies)
-            if (p.alive) p.listens = ListensOf(p);
+            if (p.alive) ReadListens(p);
         _listensRead = true;
         _listensReadAt = attached;
     }
@@ -1365,12 +1366,18 @@ void World::WriteBack() {
 
 void World::BuildEvents() {
     _events.clear();
+    _exitEvents.clear();
+    _eventsListens = _listensVersion;
     auto exitOf = [this](const PairRecord& rec) {
         const Proxy& a = _proxies[rec.a];
         const Proxy& b = _proxies[rec.b];
-        _events.push_back({EventKind::Exit, rec.trigger, -1, a.collider, b.collider, a.body, b.body,
-                           a.listens, b.listens});
+        _events.push_back(
+            {EventKind::Exit, rec.trigger, false, static_cast<int>(_exitEvents.size())});
+        _exitEvents.push_back(
+            {a.collider, b.collider, a.body, b.body, rec.trigger, a.listens, b.listens});
     };
+    const unsigned stayMasks[2] = {ListenMask(EventKind::Stay, false),
+                                   ListenMask(EventKind::Stay, true)};
     std::size_t i = 0, j = 0;
     while (i < _pairs.size() || j < _newPairs.size()) {
         if (i < _pairs.size() && _pairs[i].dead) {
@@ -1389,19 +1396,20 @@ void World::BuildEvents() {
                 exitOf(_pairs[i]);
             ++i;
         } else if (newFirst) {
-            _events.push_back({EventKind::Enter, _newPairs[j].trigger, static_cast<int>(j), nullptr,
-                               nullptr, nullptr, nullptr, 0u, 0u});
+            _events.push_back({EventKind::Enter, _newPairs[j].trigger, false, static_cast<int>(j)});
             ++j;
         } else {
-            if (_pairs[i].trigger == _newPairs[j].trigger) {
-                _newPairs[j].announced = true;
-                _events.push_back({EventKind::Stay, _newPairs[j].trigger, static_cast<int>(j),
-                                   nullptr, nullptr, nullptr, nullptr, 0u, 0u});
+            PairRecord& rec = _newPairs[j];
+            if (_pairs[i].trigger == rec.trigger) {
+                rec.announced = true;
+                const unsigned mask = stayMasks[rec.trigger];
+                const bool quiet =
+                    !(_proxies[rec.a].listens & mask) && !(_proxies[rec.b].listens & mask);
+                _events.push_back({EventKind::Stay, rec.trigger, quiet, static_cast<int>(j)});
             } else {
                 if (Alive(_pairs[i].a, _pairs[i].genA) && Alive(_pairs[i].b, _pairs[i].genB))
                     exitOf(_pairs[i]);
-                _events.push_back({EventKind::Enter, _newPairs[j].trigger, static_cast<int>(j),
-                                   nullptr, nullptr, nullptr, nullptr, 0u, 0u});
+                _events.push_back({EventKind::Enter, rec.trigger, false, static_cast<int>(j)});
             }
             ++i;
             ++j;
@@ -1425,8 +1433,8 @@ unsigned World::ListenMask(EventKind kind, bool trigger) {
 void World::PrefetchEvent(std::size_t k, bool objects) const {
     if (k >= _events.size()) return;
     const Event& e = _events[k];
-    if (e.kind == EventKind::Exit) return;
-    const PairRecord& rec = _pairs[e.pair];
+    if (e.kind == EventKind::Exit || e.quiet) return;
+    const PairRecord& rec = _pairs[e.index];
     const Proxy& a = _proxies[rec.a];
     const Proxy& b = _proxies[rec.b];
     if (!objects) {
@@ -1458,10 +1466,15 @@ void World::Dispatch() {
             PrefetchEvent(k + kAhead, true);
         }
         const Event e = _events[k];
+        // Nothing to send, as the checks below would find (a stay marks nothing).
+        if (e.quiet && _listensVersion == _eventsListens &&
+            GameObject::attachCount() == _listenCount)
+            continue;
         if (e.kind == EventKind::Exit) {
-            Send(e.kind, e.trigger, *e.a, *e.b, e.bodyA, e.bodyB, nullptr, e.listensA, e.listensB);
+            const PendingExit x = _exitEvents[static_cast<std::size_t>(e.index)];
+            Send(e.kind, e.trigger, *x.a, *x.b, x.bodyA, x.bodyB, nullptr, x.listensA, x.listensB);
         } else {
-            PairRecord& rec = _pairs[e.pair];
+            PairRecord& rec = _pairs[e.index];
             if (rec.dead || !Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) continue;
             if (e.kind == EventKind::Enter) rec.announced = true;
             const Proxy& a = _proxies[rec.a];

@@ -132,12 +132,10 @@ private:
     struct Event {
         EventKind kind;
         bool trigger;
-        int pair;  // enter / stay: index into _pairs
-        Collider* a;
-        Collider* b;
-        Rigidbody* bodyA;
-        Rigidbody* bodyB;
-        unsigned listensA, listensB;  // exit: the sides' Proxy::listens
+        // A stay that neither side listened to when the events were built: skipped unless a
+        // component came or a proxy's listens changed since.
+        bool quiet;
+        int index;  // enter / stay: into _pairs; exit: into _exitEvents
     };
     struct PendingExit {
         Collider* a;
@@ -258,6 +256,9 @@ private:
     std::vector<PairRecord> _found;     // in broad-phase order, before sorting (movers in a grid)
     std::vector<std::uint32_t> _rankStart;
     std::vector<Event> _events;
+    std::vector<PendingExit> _exitEvents;  // the exits of _events
+    std::uint64_t _listensVersion = 0;     // advances with every change of a proxy's listens
+    std::uint64_t _eventsListens = 0;      // _listensVersion when the events were built
     std::vector<PendingExit> _pendingExits;
     // A mover's candidates, each list in key order.
     std::vector<const SpatialGrid::Item*> _staticCandidates;
@@ -302,6 +303,11 @@ private:
     void RelinkSubtree(Transform& root);
     bool Unchanged(const Proxy& p) const;
     static unsigned ListensOf(const Proxy& p);
+    void ReadListens(Proxy& p) {
+        const unsigned listens = ListensOf(p);
+        if (listens != p.listens) ++_listensVersion;
+        p.listens = listens;
+    }
     void RefreshProxy(int index);
     void RefreshChanged();
     void Queue(int proxy);

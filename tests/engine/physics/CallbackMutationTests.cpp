@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace Engine::PhysicsTests {
@@ -137,6 +138,32 @@ TEST_F(CallbackMutation, AListenerAddedInsideACallbackHearsTheRestOfTheStep) {
     Physics::Simulate(0.02f);
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:a", "a:CollisionEnter:unit",
                               "unit:CollisionEnter:b", "b:CollisionEnter:unit"}));
+}
+
+// A stay nobody listened to when the step's events were made is still sent when a callback
+// before it hands its collider to a body whose object listens.
+TEST_F(CallbackMutation, AStayGainsItsListenerWhenACallbackDisablesTheColliderBody) {
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 10});
+    GameObject* parent = GameObject::Create("parent");
+    auto* parentBody = parent->AddComponent<Rigidbody>();
+    parentBody->isKinematic = true;
+    parentBody->useGravity = false;
+    auto* parentLog = parent->AddComponent<Recorder>();
+    parentLog->log = &log;
+    GameObject* child = GameObject::Create("child", &parent->transform());
+    child->transform().SetPosition({-0.7f, 0, 0});
+    auto* childBody = child->AddComponent<Rigidbody>();
+    childBody->useGravity = false;
+    child->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Box("wall", {0, 0, 0});
+    Record(unit)->onCollisionEnter = [&](const Collision&) { childBody->SetEnabled(false); };
+    Physics::Simulate(0.02f);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+    // The unit's pair comes first (its id is lower), the child's stay after it.
+    Box("post", {-0.7f, 0, 10.3f}, {1, 1, 0.2f});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:post", "parent:CollisionStay:wall"}));
 }
 
 struct HearsExits : Component {
