@@ -267,6 +267,7 @@ void World::Drop(Collider& c, bool transformAlive) {
     UnwatchTransform(index, transformAlive);
     Proxy& p = _proxies[index];
     // Records still naming this proxy end without callbacks.
+    EnsureLinks();
     const PairLinks& links = _links[index];
     for (int i = links.firstPair; i >= 0 && i < links.firstPair + links.pairCountA; ++i)
         if (_pairs[i].a == index && _pairs[i].genA == p.generation) _pairs[i].dead = true;
@@ -374,6 +375,8 @@ void World::Reset() {
     ++_epoch;
     _proxies.clear();
     _links.clear();
+    _linked.clear();
+    _linksBuilt = false;
     _changed.clear();
     _queued.clear();
     _listensRead = false;
@@ -1182,19 +1185,22 @@ void World::Detect() {
         _newPairs.resize(_found.size());
         for (const PairRecord& rec : _found) _newPairs[_rankStart[rec.rankA]++] = rec;
     }
-    // Reset the links of the proxies named by the old and the new records only.
+    _linksBuilt = false;  // they name the records of _pairs; built when asked for
+}
+
+void World::EnsureLinks() {
+    if (_linksBuilt) return;
+    _linksBuilt = true;
+    for (int index : _linked) _links[static_cast<std::size_t>(index)] = PairLinks{};
+    _linked.clear();
     for (const PairRecord& rec : _pairs) {
         for (int index : {rec.a, rec.b}) {
-            if (index < 0 || index >= static_cast<int>(_links.size())) continue;
-            _links[index] = PairLinks{};
+            _links[static_cast<std::size_t>(index)] = PairLinks{};
+            _linked.push_back(index);
         }
     }
-    for (const PairRecord& rec : _newPairs) {
-        _links[rec.a] = PairLinks{};
-        _links[rec.b] = PairLinks{};
-    }
-    for (std::size_t i = 0; i < _newPairs.size(); ++i) {
-        PairRecord& rec = _newPairs[i];
+    for (std::size_t i = 0; i < _pairs.size(); ++i) {
+        PairRecord& rec = _pairs[i];
         PairLinks& a = _links[rec.a];
         if (a.pairCountA++ == 0) a.firstPair = static_cast<int>(i);
         PairLinks& b = _links[rec.b];
@@ -1416,6 +1422,7 @@ void World::BuildEvents() {
         }
     }
     std::swap(_pairs, _newPairs);
+    _linksBuilt = false;
 }
 
 unsigned World::ListenMask(EventKind kind, bool trigger) {
@@ -1504,6 +1511,7 @@ void World::EndContactsOf(int index) {
         _pendingExits.push_back(
             {a.collider, b.collider, a.body, b.body, rec.trigger, a.listens, b.listens});
     };
+    EnsureLinks();
     const PairLinks& links = _links[index];
     for (int i = links.firstPair; i >= 0 && i < links.firstPair + links.pairCountA; ++i)
         if (_pairs[i].a == index && _pairs[i].genA == p.generation) end(_pairs[i]);

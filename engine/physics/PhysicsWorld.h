@@ -150,6 +150,8 @@ private:
     std::uint64_t _ignoreClock = 1;  // advances with every change of an ignore list
     std::vector<Proxy> _proxies;
     std::vector<PairLinks> _links;  // beside _proxies
+    bool _linksBuilt = false;       // for the records of _pairs as they are
+    std::vector<int> _linked;       // the proxies whose links were set
     // The proxies to look at again before the next step or query: their transform moved, or
     // their collider or object changed. Every proxy left out is known to be unchanged.
     std::vector<int> _changed;
@@ -300,6 +302,8 @@ private:
     }
     Rigidbody* FindBody(const Collider& collider) const;
     void Relink(int proxy);
+    // Links the records of _pairs to their proxies, unless done since they last changed.
+    void EnsureLinks();
     void RelinkSubtree(Transform& root);
     bool Unchanged(const Proxy& p) const;
     static unsigned ListensOf(const Proxy& p);

@@ -140,6 +140,31 @@ TEST_F(CallbackMutation, AListenerAddedInsideACallbackHearsTheRestOfTheStep) {
                               "unit:CollisionEnter:b", "b:CollisionEnter:unit"}));
 }
 
+// Contacts are found again every step; a collider leaving after others left in earlier steps
+// ends exactly the contacts it has now.
+TEST_F(CallbackMutation, CollidersLeavingStepAfterStepEndTheirCurrentContacts) {
+    BoxCollider* first = Box("first", {0, 0, 0});
+    BoxCollider* second = Box("second", {0, 0, 3});
+    BoxCollider* third = Box("third", {0, 0, 6});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    SphereCollider* other = Unit("other", {-0.7f, 0, 6});
+    Record(unit);
+    Record(other);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:first", "other:CollisionEnter:third"}));
+    first->SetEnabled(false);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:first"}));
+    unit->attachedRigidbody()->MovePosition({-0.7f, 0, 3});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:second", "other:CollisionStay:third"}));
+    second->SetEnabled(false);
+    EXPECT_EQ(TakeLog(), (Log{"unit:CollisionExit:second"}));
+    third->SetEnabled(false);
+    EXPECT_EQ(TakeLog(), (Log{"other:CollisionExit:third"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), Log{});
+}
+
 // A stay nobody listened to when the step's events were made is still sent when a callback
 // before it hands its collider to a body whose object listens.
 TEST_F(CallbackMutation, AStayGainsItsListenerWhenACallbackDisablesTheColliderBody) {
