@@ -1371,56 +1371,65 @@ void World::WriteBack() {
 // --- Events ----------------------------------------------------------------------------------
 
 void World::BuildEvents() {
-    _events.clear();
     _exitEvents.clear();
     _eventsListens = _listensVersion;
-    auto exitOf = [this](const PairRecord& rec) {
+    const std::size_t oldCount = _pairs.size(), newCount = _newPairs.size();
+    // At most an exit for every old record and an exit and an enter for every new one.
+    _events.resize(oldCount + 2 * newCount);
+    Event* out = _events.data();
+    std::size_t count = 0;
+    auto exitOf = [this, out, &count](const PairRecord& rec) {
+        if (!Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) return;
         const Proxy& a = _proxies[rec.a];
         const Proxy& b = _proxies[rec.b];
-        _events.push_back(
-            {EventKind::Exit, rec.trigger, false, static_cast<int>(_exitEvents.size())});
+        out[count++] = {EventKind::Exit, rec.trigger, false, static_cast<int>(_exitEvents.size())};
         _exitEvents.push_back(
             {a.collider, b.collider, a.body, b.body, rec.trigger, a.listens, b.listens});
     };
+    auto enterOf = [out, &count](const PairRecord& rec, std::size_t j) {
+        out[count++] = {EventKind::Enter, rec.trigger, false, static_cast<int>(j)};
+    };
     const unsigned stayMasks[2] = {ListenMask(EventKind::Stay, false),
                                    ListenMask(EventKind::Stay, true)};
+    // Both lists in key order: one merge.
     std::size_t i = 0, j = 0;
-    while (i < _pairs.size() || j < _newPairs.size()) {
-        if (i < _pairs.size() && _pairs[i].dead) {
-            ++i;
+    for (;;) {
+        while (i < oldCount && _pairs[i].dead) ++i;
+        if (i == oldCount) {
+            for (; j < newCount; ++j) enterOf(_newPairs[j], j);
+            break;
+        }
+        if (j == newCount) {
+            for (; i < oldCount; ++i)
+                if (!_pairs[i].dead) exitOf(_pairs[i]);
+            break;
+        }
+        const PairRecord& old = _pairs[i];
+        PairRecord& rec = _newPairs[j];
+        if (old.idA != rec.idA || old.idB != rec.idB) {
+            if (old.idA < rec.idA || (old.idA == rec.idA && old.idB < rec.idB)) {
+                exitOf(old);
+                ++i;
+            } else {
+                enterOf(rec, j);
+                ++j;
+            }
             continue;
         }
-        bool hasOld = i < _pairs.size(), hasNew = j < _newPairs.size();
-        bool oldFirst =
-            hasOld && (!hasNew || _pairs[i].idA < _newPairs[j].idA ||
-                       (_pairs[i].idA == _newPairs[j].idA && _pairs[i].idB < _newPairs[j].idB));
-        bool newFirst =
-            hasNew && (!hasOld || _newPairs[j].idA < _pairs[i].idA ||
-                       (_newPairs[j].idA == _pairs[i].idA && _newPairs[j].idB < _pairs[i].idB));
-        if (oldFirst) {
-            if (Alive(_pairs[i].a, _pairs[i].genA) && Alive(_pairs[i].b, _pairs[i].genB))
-                exitOf(_pairs[i]);
-            ++i;
-        } else if (newFirst) {
-            _events.push_back({EventKind::Enter, _newPairs[j].trigger, false, static_cast<int>(j)});
-            ++j;
+        if (old.trigger == rec.trigger) {
+            rec.announced = true;
+            const unsigned mask = stayMasks[rec.trigger];
+            const bool quiet =
+                !(_proxies[rec.a].listens & mask) && !(_proxies[rec.b].listens & mask);
+            out[count++] = {EventKind::Stay, rec.trigger, quiet, static_cast<int>(j)};
         } else {
-            PairRecord& rec = _newPairs[j];
-            if (_pairs[i].trigger == rec.trigger) {
-                rec.announced = true;
-                const unsigned mask = stayMasks[rec.trigger];
-                const bool quiet =
-                    !(_proxies[rec.a].listens & mask) && !(_proxies[rec.b].listens & mask);
-                _events.push_back({EventKind::Stay, rec.trigger, quiet, static_cast<int>(j)});
-            } else {
-                if (Alive(_pairs[i].a, _pairs[i].genA) && Alive(_pairs[i].b, _pairs[i].genB))
-                    exitOf(_pairs[i]);
-                _events.push_back({EventKind::Enter, rec.trigger, false, static_cast<int>(j)});
-            }
-            ++i;
-            ++j;
+            exitOf(old);
+            enterOf(rec, j);
         }
+        ++i;
+        ++j;
     }
+    _events.resize(count);
     std::swap(_pairs, _newPairs);
     _linksBuilt = false;
 }
