@@ -1052,8 +1052,12 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
 }
 
 void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
-    const std::vector<const SpatialGrid::Item*>& statics = _staticCandidates;
-    const std::vector<const Mover*>& others = _moverCandidates;
+    // (Read once: the records written below cannot change them.)
+    const SpatialGrid::Item* const* statics = _staticCandidates.data();
+    const Mover* const* others = _moverCandidates.data();
+    const std::size_t staticCount = _staticCandidates.size();
+    const std::size_t otherCount = _moverCandidates.size();
+    const std::uint32_t selfGeneration = _proxies[self.proxy].generation;
     const bool sphere = self.radius >= 0.0f;
     const WorldShape& selfShape = _proxies[self.proxy].shape;
     // Ignoring is kept on both sides alike: the mover's own list tells, and stays in the cache
@@ -1064,10 +1068,10 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
     };
     // One merge of the two lists, in key order.
     std::size_t i = 0, j = 0;
-    while (i < statics.size() || j < others.size()) {
+    while (i < staticCount || j < otherCount) {
         const SpatialGrid::Item* item = nullptr;
         const Mover* mover = nullptr;
-        if (j == others.size() || (i < statics.size() && statics[i]->key < others[j]->id))
+        if (j == otherCount || (i < staticCount && statics[i]->key < others[j]->id))
             item = statics[i++];
         else
             mover = others[j++];
@@ -1118,16 +1122,9 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
                                _proxies[mover->proxy].shape, margin, r);
         }
         if (!touching || (trigger && r.separation > 0.0f)) continue;
-        PairRecord& rec = out.emplace_back();
-        rec.idA = self.id;
-        rec.idB = key;
-        rec.a = self.proxy;
-        rec.b = other;
-        rec.genA = _proxies[self.proxy].generation;
-        rec.genB = item ? item->generation : _proxies[other].generation;
-        rec.trigger = trigger;
-        rec.contact = r;
-        rec.rankA = self.rank;
+        const std::uint32_t genB = item ? item->generation : _proxies[other].generation;
+        out.push_back({self.id, key, self.proxy, other, selfGeneration, genB, -1, self.rank,
+                       trigger, false, false, r});
     }
 }
 
