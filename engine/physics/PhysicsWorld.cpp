@@ -34,6 +34,9 @@ constexpr float kSubStepFraction = 0.5f;
 // Steps walk tens of thousands of independent objects spread over the heap; asking for an
 // object's lines a few iterations ahead lets those misses overlap instead of queueing.
 constexpr std::size_t kAhead = 8;
+// Below this many, the objects stay in the cache from step to step and the requests would only
+// cost instructions.
+constexpr std::size_t kPrefetchFrom = 256;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -655,12 +658,14 @@ void World::PlaceBody(Rigidbody& body, const Vector3& stepPosition) {
 }
 
 void World::MoveBodies(float dt) {
+    const bool prefetch = _bodies.size() > kPrefetchFrom;
     for (std::size_t k = 0; k < _bodies.size(); ++k) {
-        if (k + kAhead < _bodies.size()) {
+        if (prefetch && k + kAhead < _bodies.size()) {
             Prefetch(_bodies[k + kAhead]);
             Prefetch(_bodyTransforms[k + kAhead]);
         }
-        if (k + kAhead / 2 < _bodies.size()) Prefetch(_bodies[k + kAhead / 2]->_proxies.data());
+        if (prefetch && k + kAhead / 2 < _bodies.size())
+            Prefetch(_bodies[k + kAhead / 2]->_proxies.data());
         Rigidbody* body = _bodies[k];
         body->_stepStart = body->_stepPosition = _bodyTransforms[k]->position();
         body->_moved = false;
@@ -761,8 +766,10 @@ void World::RefreshMovers() {
     // reads do not depend on each other, and asking for them ahead overlaps their misses.
     std::vector<Mover>& movers = _moversInGrid ? _movers.mutableItems() : _moverList;
     const std::size_t count = movers.size();
+    const bool prefetch = count > kPrefetchFrom;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) Prefetch(&_proxies[movers[i + 2 * kAhead].proxy], 64);
+        if (prefetch && i + 2 * kAhead < count)
+            Prefetch(&_proxies[movers[i + 2 * kAhead].proxy], 64);
         Mover& mover = movers[i];
         const Proxy& p = _proxies[mover.proxy];
         mover.box = p.aabb.Expanded(contactOffset);
@@ -1232,7 +1239,7 @@ void World::GatherCorrection() {
         return local;
     };
     const std::size_t count = _newPairs.size();
-    const bool prefetch = count > 256;
+    const bool prefetch = count > kPrefetchFrom;
     for (std::size_t i = 0; i < count; ++i) {
         if (prefetch) {
             if (i + 2 * kAhead < count) {
@@ -1339,8 +1346,9 @@ void World::Correct() {
 }
 
 void World::WriteBack() {
+    const bool prefetch = _bodies.size() > kPrefetchFrom;
     for (std::size_t k = 0; k < _bodies.size(); ++k) {
-        if (k + kAhead < _bodies.size()) {
+        if (prefetch && k + kAhead < _bodies.size()) {
             Prefetch(_bodies[k + kAhead]);
             Prefetch(_bodyTransforms[k + kAhead]);
         }
@@ -1472,7 +1480,7 @@ void World::Dispatch() {
     ++_dispatchDepth;
     // Events reach objects spread over the heap; asking for their lines a few events ahead, in
     // two stages (the proxies, then what they point to), overlaps the misses.
-    const bool prefetch = _events.size() > 256;
+    const bool prefetch = _events.size() > kPrefetchFrom;
     for (std::size_t k = 0; k < _events.size(); ++k) {
         if (prefetch) {
             PrefetchEvent(k + 2 * kAhead, false);
