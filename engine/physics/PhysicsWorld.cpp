@@ -991,8 +991,17 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
             n.ignoresOf != self.generation || n.ignoreStamp != self.collider->_ignoreStamp;
         n.ignoreClock = _ignoreClock;
     }
-    int columnIndex = -1;
-    if (const StaticColumns::Column* column = ColumnFor(mover.box, columnIndex)) {
+    // Any column whose square holds the box serves it alike: the last one, while it does and
+    // its list is the one the flags were read for, or else the one under the box's centre.
+    int columnIndex = n.column;
+    const StaticColumns::Column* column = nullptr;
+    if (columnIndex >= 0 && static_cast<std::size_t>(columnIndex) < _columns.columns.size()) {
+        const StaticColumns::Column& last = _columns.columns[static_cast<std::size_t>(columnIndex)];
+        if (last.stamp != 0 && last.stamp == n.columnStamp && last.box.Contains(mover.box))
+            column = &last;
+    }
+    if (!column) column = ColumnFor(mover.box, columnIndex);
+    if (column) {
         n.version = 0;  // the region's list is not kept up meanwhile
         if (n.column != columnIndex || n.columnStamp != column->stamp) {
             readIgnores = true;
