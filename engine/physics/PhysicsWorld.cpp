@@ -673,8 +673,14 @@ void World::MoveBodies(float dt) {
             body->_kinematicSeen = body->isKinematic;
             _moversDirty = true;
         }
-        for (int index : body->_proxies)
-            _proxies[index].bodyOffset = _proxies[index].shape.center - body->_stepStart;
+        float minExtent = 0.0f;  // of its solid shapes, for the sub-steps below
+        for (int index : body->_proxies) {
+            Proxy& p = _proxies[index];
+            p.bodyOffset = p.shape.center - body->_stepStart;
+            if (p.trigger) continue;
+            float e = SmallestExtent(p.shape);
+            if (e > 0.0f && (minExtent == 0.0f || e < minExtent)) minExtent = e;
+        }
         Vector3 delta = Vector3::zero;
         if (body->_hasMoveTarget) {
             body->_hasMoveTarget = false;
@@ -686,13 +692,6 @@ void World::MoveBodies(float dt) {
         }
         if (IsZero(delta)) continue;
 
-        float minExtent = 0.0f;
-        for (int index : body->_proxies) {
-            const Proxy& p = _proxies[index];
-            if (p.trigger) continue;
-            float e = SmallestExtent(p.shape);
-            if (e > 0.0f && (minExtent == 0.0f || e < minExtent)) minExtent = e;
-        }
         float stepLength = kSubStepFraction * minExtent;
         float length = delta.magnitude();
         if (!body->isKinematic && stepLength > 0.0f && length > stepLength) {
