@@ -992,14 +992,17 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
     }
     // Any column whose square holds the box serves it alike: the last one, while it does and
     // its list is the one the flags were read for, or else the one under the box's centre.
+    // (A crowd of movers in a grid keeps lists of its own, which stay near it in memory.)
     int columnIndex = n.column;
     const StaticColumns::Column* column = nullptr;
-    if (columnIndex >= 0 && static_cast<std::size_t>(columnIndex) < _columns.columns.size()) {
-        const StaticColumns::Column& last = _columns.columns[static_cast<std::size_t>(columnIndex)];
-        if (last.stamp != 0 && last.stamp == n.columnStamp && last.box.Contains(mover.box))
-            column = &last;
+    if (!_moversInGrid) {
+        if (columnIndex >= 0 && static_cast<std::size_t>(columnIndex) < _columns.columns.size()) {
+            const auto& last = _columns.columns[static_cast<std::size_t>(columnIndex)];
+            if (last.stamp != 0 && last.stamp == n.columnStamp && last.box.Contains(mover.box))
+                column = &last;
+        }
+        if (!column) column = ColumnFor(mover.box, columnIndex);
     }
-    if (!column) column = ColumnFor(mover.box, columnIndex);
     if (column) {
         n.version = 0;  // the region's list is not kept up meanwhile
         if (n.column != columnIndex || n.columnStamp != column->stamp) {
@@ -1152,7 +1155,7 @@ void World::Detect() {
     }
     const std::vector<Mover>& movers = _moversInGrid ? _movers.items() : _moverList;
     if (_neighbours.size() < _proxies.size()) _neighbours.resize(_proxies.size());
-    PrepareColumns();
+    if (!_moversInGrid) PrepareColumns();
     auto staticsOf = [this](const Mover& self) {
         _staticCandidates.clear();
         StaticNeighboursOf(
