@@ -960,7 +960,7 @@ void World::BuildColumn(int index) {
 void World::PrepareColumns() {
     const StaticColumns& c = _columns;
     // Stale lists leave their space behind; past a bound, all are laid out afresh.
-    if (!c.laidOut || c.reach < _moverReach || c.entries.size() > 8 * c.live + 65536)
+    if (!c.laidOut || c.reach < _moverReach || c.entries.size() > 2 * c.live + 4096)
         LayOutColumns();
 }
 
