@@ -127,26 +127,54 @@ inline bool CollideSpheres(const Vector3& ca, float ra, const Vector3& cb, float
     return true;
 }
 
+// Where a sphere's centre lies against a box, in the box's frame: the first steps of both
+// sphere-box tests below. False when the centre lies outside, beyond reach.
+struct SphereBoxPlace {
+    Vector3 local;    // the centre
+    Vector3 nearest;  // the nearest point of the solid box
+    bool inside = false;
+    Vector3 offset;       // of the centre from the nearest point, when outside
+    float distSq = 0.0f;  // offset's squared length
+};
+inline bool PlaceSphereOnBox(const Vector3& c, float r, const WorldShape& box, float margin,
+                             SphereBoxPlace& at) {
+    const Vector3& h = box.halfExtents;
+    const Vector3 l = box.ToLocal(c);
+    at.local = l;
+    at.nearest =
+        Vector3(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z));
+    const Vector3& q = at.nearest;
+    at.inside = q.x == l.x && q.y == l.y && q.z == l.z;
+    if (at.inside) return true;
+    at.offset = l - q;
+    at.distSq = at.offset.sqrMagnitude();
+    const float reach = r + margin;
+    return !(at.distSq > reach * reach);
+}
+
+// An inside centre's depth below the nearest face, and that face's axis; ties go to the lower
+// axis so the choice is stable.
+inline float DepthInBox(const Vector3& h, const Vector3& l, int& axis) {
+    float gx = h.x - std::fabs(l.x), gy = h.y - std::fabs(l.y), gz = h.z - std::fabs(l.z);
+    float depth = gx;
+    axis = 0;
+    if (gy < depth) depth = gy, axis = 1;
+    if (gz < depth) depth = gz, axis = 2;
+    return depth;
+}
+
 // Whether CollideSphereBox touches, and the separation it gives, without the rest of the
 // contact.
 inline bool SphereBoxSeparation(const Vector3& c, float r, const WorldShape& box, float margin,
                                 float& separation) {
-    const Vector3& h = box.halfExtents;
-    const Vector3 l = box.ToLocal(c);
-    Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z));
-    if (!(q.x == l.x && q.y == l.y && q.z == l.z)) {
-        Vector3 d = l - q;
-        float distSq = d.sqrMagnitude();
-        float reach = r + margin;
-        if (distSq > reach * reach) return false;
-        separation = std::sqrt(distSq) - r;
-        return true;
+    SphereBoxPlace at;
+    if (!PlaceSphereOnBox(c, r, box, margin, at)) return false;
+    if (!at.inside) {
+        separation = std::sqrt(at.distSq) - r;
+    } else {
+        int axis;
+        separation = -DepthInBox(box.halfExtents, at.local, axis) - r;
     }
-    float gx = h.x - std::fabs(l.x), gy = h.y - std::fabs(l.y), gz = h.z - std::fabs(l.z);
-    float depth = gx;
-    if (gy < depth) depth = gy;
-    if (gz < depth) depth = gz;
-    separation = -depth - r;
     return true;
 }
 
@@ -156,25 +184,19 @@ inline bool CollideSphereBox(const Vector3& c, float r, const WorldShape& box, f
     const Vector3& ax = box.axis[0];
     const Vector3& ay = box.axis[1];
     const Vector3& az = box.axis[2];
-    const Vector3 l = box.ToLocal(c);
-    // The nearest point of the solid box, in its frame.
-    Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z));
-    if (!(q.x == l.x && q.y == l.y && q.z == l.z)) {
-        Vector3 d = l - q;
-        float distSq = d.sqrMagnitude();
-        float reach = r + margin;
-        if (distSq > reach * reach) return false;
-        float dist = std::sqrt(distSq);
-        Vector3 n = dist > 1e-12f ? d / dist : Vector3::up;
+    SphereBoxPlace at;
+    if (!PlaceSphereOnBox(c, r, box, margin, at)) return false;
+    const Vector3& l = at.local;
+    Vector3& q = at.nearest;
+    if (!at.inside) {
+        float dist = std::sqrt(at.distSq);
+        Vector3 n = dist > 1e-12f ? at.offset / dist : Vector3::up;
         out.normal = ax * n.x + ay * n.y + az * n.z;
         out.separation = dist - r;
     } else {
-        // Inside: onto the nearest face; ties go to the lower axis so the choice is stable.
-        float gx = h.x - std::fabs(l.x), gy = h.y - std::fabs(l.y), gz = h.z - std::fabs(l.z);
-        float depth = gx;
-        int axis = 0;
-        if (gy < depth) depth = gy, axis = 1;
-        if (gz < depth) depth = gz, axis = 2;
+        // Inside: onto the nearest face.
+        int axis;
+        const float depth = DepthInBox(h, l, axis);
         switch (axis) {
             case 0:
                 q.x = (l.x >= 0.0f ? 1.0f : -1.0f) * h.x;
