@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Plays every level of assets/levels with seeds 1..SEEDS and both autopilots on two builds of
-# tilekeep-sim, and fails unless their JSON reports (but for the wall time) and their traces
-# are the same byte for byte.
-#   scripts/compare-sims.sh BASE_SIM NEW_SIM SEEDS [JOBS]
+# Plays every level of assets/levels with seeds 1..SEEDS and each autopilot of AUTOPILOTS
+# (default "builder none") on two builds of tilekeep-sim, and fails unless their JSON reports
+# (but for the wall time) and their traces are the same byte for byte.
+#   [AUTOPILOTS="builder none player"] scripts/compare-sims.sh BASE_SIM NEW_SIM SEEDS [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +25,20 @@ for number in "$SEEDS" "$JOBS"; do
     echo "compare-sims: SEEDS and JOBS must be positive numbers, not \"$number\"" >&2
     exit 2
   fi
+done
+read -r -a autopilots <<<"${AUTOPILOTS:-builder none}"
+if [ ${#autopilots[@]} -eq 0 ]; then
+  echo "compare-sims: AUTOPILOTS names no autopilot" >&2
+  exit 2
+fi
+for autopilot in "${autopilots[@]}"; do
+  case "$autopilot" in
+    none | builder | player) ;;
+    *)
+      echo "compare-sims: AUTOPILOTS: \"$autopilot\" is not one of none, builder, player" >&2
+      exit 2
+      ;;
+  esac
 done
 
 export BASE_SIM NEW_SIM OUT
@@ -65,7 +79,7 @@ export -f run_one
 
 for level in "${levels[@]}"; do
   for seed in $(seq 1 "$SEEDS"); do
-    for autopilot in builder none; do
+    for autopilot in "${autopilots[@]}"; do
       echo "$level $seed $autopilot"
     done
   done
@@ -82,4 +96,4 @@ if [ -n "$differing" ]; then
   echo "compare-sims: $(wc -l <<<"$differing") of $cases matches differ" >&2
   exit 1
 fi
-echo "compare-sims: all $cases matches (${#levels[@]} levels x $SEEDS seeds x 2 autopilots) alike"
+echo "compare-sims: all $cases matches (${#levels[@]} levels x $SEEDS seeds x ${#autopilots[@]} autopilots) alike"
