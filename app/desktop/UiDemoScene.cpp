@@ -199,8 +199,8 @@ void LoopingClip(Engine::GameObject& canvas, const Vector2& handHome) {
     controller->name = "UiDemo";
     controller->states = {{"Loop", std::move(loop)}};
     auto* animator = canvas.AddComponent<Engine::Animator>();
-    animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
-    animator->runtimeAnimatorController = std::move(controller);
+    animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    animator->SetRuntimeAnimatorController(std::move(controller));
 }
 
 void Caption(Engine::Transform* parent, float y, const std::string& text) {

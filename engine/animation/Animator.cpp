@@ -83,14 +83,33 @@ const T* FindParameter(const std::vector<T>& list, int id) {
 
 Animator::Animator(const Animator& other)
     : Component(other),
-      runtimeAnimatorController(other.runtimeAnimatorController),
-      updateMode(other.updateMode),
       keepAnimatorStateOnDisable(other.keepAnimatorStateOnDisable),
+      _controller(other._controller),
+      _updateMode(other._updateMode),
       _speed(other._speed) {}
 
 Animator::~Animator() {
     if (_registered) std::erase(s_active, this);
+    if (_listed) std::erase(s_awake, this);
+    if (_asleep) --s_sleepers;
     Animation::Forget(this);
+}
+
+void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
+    Wake();
+    _controller = std::move(controller);
+}
+
+// A sleeper replays its frames with its current mode and speed: it catches up before they
+// change, and sleeps on.
+void Animator::SetUpdateMode(AnimatorUpdateMode mode) {
+    CatchUp();
+    _updateMode = mode;
+}
+
+void Animator::SetSpeed(float speed) {
+    CatchUp();
+    _speed = speed;
 }
 
 int Animator::StringToHash(std::string_view name) {
@@ -108,6 +127,7 @@ void Animator::RecordTrigger(int id, std::string_view name) {
 }
 
 void Animator::SetTrigger(int id) {
+    Wake();
     const auto& names = HashNames();
     auto it = names.find(id);
     RecordTrigger(id, it == names.end() ? std::string_view() : std::string_view(it->second));
@@ -115,6 +135,7 @@ void Animator::SetTrigger(int id) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
+    Wake();
     const int id = StringToHash(name);
     RecordTrigger(id, name);
     if (!IsTriggerSet(id)) _triggers.push_back(id);
@@ -177,12 +198,13 @@ int Animator::GetInteger(int id) const {
 // --- States ----------------------------------------------------------------------------------
 
 bool Animator::Bind() {
-    if (runtimeAnimatorController != _bound) {
-        _bound = runtimeAnimatorController;
+    if (_controller != _bound) {
+        _bound = _controller;
         ++_generation;
         _state = -1;
         _quiet = Quiet::No;
         _reportedStates.clear();
+        FindSilentStates();
         if (_bound) {
             ValidateController(*_bound, gameObject().name());
             EnterState(DefaultStateIndex(*_bound));
@@ -191,8 +213,31 @@ bool Animator::Bind() {
     return _bound && _state >= 0;
 }
 
+void Animator::FindSilentStates() {
+    _silent.clear();
+    if (!_bound) return;
+    const auto& states = _bound->states;
+    _silent.resize(states.size());
+    for (std::size_t i = 0; i < states.size(); ++i)
+        _silent[i] = states[i].clip.events.empty() && states[i].clip.tracks.empty();
+    // A state whose exit without a trigger leads to a state that is not silent is not silent.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const AnimatorTransition& t : _bound->transitions) {
+            if (!t.hasExitTime || !t.trigger.empty()) continue;
+            const int from = _bound->FindState(t.from);
+            const int to = _bound->FindState(t.to);
+            if (from < 0 || to < 0 || !_silent[static_cast<std::size_t>(from)] ||
+                _silent[static_cast<std::size_t>(to)])
+                continue;
+            _silent[static_cast<std::size_t>(from)] = 0;
+            changed = true;
+        }
+    }
+}
+
 const AnimatorState* Animator::CurrentState() const {
-    const AnimatorController* c = runtimeAnimatorController.get();
+    const AnimatorController* c = _controller.get();
     if (!c) return nullptr;
     // Not bound yet: it will start in the default state.
     const int index = c == _bound.get() ? _state : DefaultStateIndex(*c);
@@ -230,6 +275,7 @@ void Animator::ResetToDefault() {
 }
 
 void Animator::Rebind() {
+    Wake();
     _bound.reset();
     _quiet = Quiet::No;
     Bind();
@@ -237,6 +283,7 @@ void Animator::Rebind() {
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
+    Wake();
     if (!Bind()) {
         Debug::LogWarningFormat("Animator on '{}' has no controller to play \"{}\"",
                                 gameObject().name(), stateName);
@@ -263,13 +310,16 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 
 const std::string& Animator::GetCurrentStateName() const {
     static const std::string kNone;
+    // Animators are never const objects: a sleeping one replays its frames before it answers.
+    const_cast<Animator*>(this)->CatchUp();
     const AnimatorState* state = CurrentState();
     return state ? state->name : kNone;
 }
 
 float Animator::GetCurrentNormalizedTime() const {
+    const_cast<Animator*>(this)->CatchUp();
     const AnimatorState* state = CurrentState();
-    if (!state || runtimeAnimatorController != _bound) return 0.0f;
+    if (!state || _controller != _bound) return 0.0f;
     const float length = state->clip.length;
     if (length <= 0.0f) return 1.0f;
     return static_cast<float>(static_cast<double>(_cycle) + _local / length);
@@ -485,14 +535,20 @@ void Animator::OnEnable() {
                                    });
         s_active.insert(at, this);
         _registered = true;
+        Wake();
     }
     Bind();
 }
 
 void Animator::OnDisable() {
+    LeaveSleep();
     if (_registered) {
         std::erase(s_active, this);
         _registered = false;
+    }
+    if (_listed) {
+        std::erase(s_awake, this);
+        _listed = false;
     }
     if (!keepAnimatorStateOnDisable) ResetToDefault();
 }

@@ -38,8 +38,12 @@ public:
     Animator(const Animator& other);
     ~Animator() override;
 
-    std::shared_ptr<const AnimatorController> runtimeAnimatorController;
-    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const {
+        return _controller;
+    }
+    void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
+    AnimatorUpdateMode updateMode() const { return _updateMode; }
+    void SetUpdateMode(AnimatorUpdateMode mode);
     // When false, disabling the animator (or deactivating its object) returns it to the
     // default state and clears its parameters.
     bool keepAnimatorStateOnDisable = false;
@@ -68,7 +72,7 @@ public:
     int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
 
     float speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    void SetSpeed(float speed);
 
     // Jumps to a state (no transition, no trigger consumed); logs an error for an unknown name.
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
@@ -77,11 +81,8 @@ public:
     // Advances by deltaTime * speed, dispatches the events passed and samples the clip's tracks
     // (the original's Animator.Update(deltaTime)); Animation::Step calls it once per frame.
     void Advance(float deltaTime) {
-        if (!AdvanceQuietly(deltaTime)) {
-            AdvanceFully(deltaTime);
-        } else if (_quiet == Quiet::Pose) {
-            SampleTracks();
-        }
+        if (_asleep) Wake();
+        AdvanceFrame(deltaTime);
     }
 
     // Empty without a controller.
@@ -90,12 +91,15 @@ public:
     // Seconds since the state began over the clip length; past 1 once a clip has played
     // through (looping clips count their loops in the integer part).
     float GetCurrentNormalizedTime() const;
-    bool hasController() const { return runtimeAnimatorController != nullptr; }
+    bool hasController() const { return _controller != nullptr; }
 
     static constexpr std::size_t kTriggerHistoryCapacity = 32;
     // The last triggers set, oldest first.
     const std::deque<AnimatorTriggerRecord>& triggerHistory() const { return _triggerHistory; }
     void ClearTriggerHistory() { _triggerHistory.clear(); }
+
+    // Off the frame's list until something reads or changes it (see CanSleep).
+    bool asleep() const { return _asleep; }
 
     // Enabled animators on active objects, in creation order.
     static const std::vector<Animator*>& Active() { return s_active; }
@@ -105,6 +109,8 @@ public:
     void OnDisable() override;
 
 private:
+    friend class Animation;
+
     template <class T>
     struct Parameter {
         int id;
@@ -132,12 +138,19 @@ private:
     bool FireEvents(const AnimationClip& clip, double from, double to);
     // Moves the playhead; false when a handler interrupted it.
     bool AdvancePlayhead(double deltaTime);
+    // One frame of Animation::Step.
+    void AdvanceFrame(float deltaTime) {
+        if (!AdvanceQuietly(deltaTime)) {
+            AdvanceFully(deltaTime);
+        } else if (_quiet == Quiet::Pose) {
+            SampleTracks();
+        }
+    }
     // Most frames of most animators: the same arithmetic as AdvancePlayhead, without its
     // transition and event searches, which would find nothing. False when the frame needs those.
     bool AdvanceQuietly(float deltaTime) {
         // Quiet only while bound.
-        if (_quiet == Quiet::No || !_triggers.empty() || runtimeAnimatorController != _bound)
-            return false;
+        if (_quiet == Quiet::No || !_triggers.empty() || _controller != _bound) return false;
         const double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
         if (_quiet == Quiet::Loop) {
             const double end = _local + remaining;
@@ -155,7 +168,31 @@ private:
     void SampleTracks();
     void RecordTrigger(int id, std::string_view name);
 
+    // Sleep: an animator whose state and the states its exits lead to have no events and no
+    // tracks changes nothing outside itself while no trigger is set, so it leaves the frame's
+    // list after its frame and replays the frames it missed (the same calls on the same frame
+    // times) as soon as anything reads or changes it.
+    bool CanSleep() const {
+        return _triggers.empty() && _controller == _bound && _state >= 0 &&
+               _silent[static_cast<std::size_t>(_state)];
+    }
+    // The frames this animator would have stepped by now: during a step, the current frame
+    // counts once its place in the creation order has been passed.
+    std::uint64_t FramesDue() const;
+    // Replays the missed frames; it stays asleep.
+    void CatchUp();
+    // Caught up and back in the frame's list (and in the current step's list when its turn in
+    // this frame is still to come).
+    void Wake();
+    void LeaveSleep();
+    void FindSilentStates();
+
     static inline std::vector<Animator*> s_active;
+    static inline std::vector<Animator*> s_awake;  // registered, not asleep, in creation order
+    static inline std::uint64_t s_sleepers = 0;
+
+    std::shared_ptr<const AnimatorController> _controller;
+    AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
 
     float _speed = 1.0f;
     std::shared_ptr<const AnimatorController> _bound;
@@ -177,9 +214,13 @@ private:
     // (Held), and samples its tracks at the end when it has any (Pose).
     enum class Quiet : std::uint8_t { No, Loop, Held, Pose };
     Quiet _quiet = Quiet::No;
-    double _quietLength = 0.0;         // the clip's length, as AdvancePlayhead reads it
-    std::vector<int> _reportedStates;  // states whose unbound tracks were logged
+    double _quietLength = 0.0;          // the clip's length, as AdvancePlayhead reads it
+    std::vector<int> _reportedStates;   // states whose unbound tracks were logged
+    std::vector<std::uint8_t> _silent;  // per state of the bound controller
     bool _registered = false;
+    bool _listed = false;  // in s_awake
+    bool _asleep = false;
+    std::uint64_t _sleepFrom = 0;  // the first frame not yet stepped while asleep
 };
 
 }  // namespace Engine

@@ -150,7 +150,7 @@ Engine::ParticleSystem* Fire(Engine::ParticleSystem* effect) {
 Engine::Animator* AddAnimator(GameObject& go,
                               std::shared_ptr<const AnimatorController> controller) {
     auto* animator = go.AddComponent<Engine::Animator>();
-    animator->runtimeAnimatorController = std::move(controller);
+    animator->SetRuntimeAnimatorController(std::move(controller));
     return animator;
 }
 

@@ -164,8 +164,8 @@ GameGUI::GUILoadingController* BuildSplash(std::shared_ptr<const Data::GameConfi
     Label("Loading", content, {0, -520}, {600, 70}, "Loading", 46, Color(1.0f, 1.0f, 1.0f, 0.9f));
 
     auto* animator = object.AddComponent<Engine::Animator>();
-    animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
-    animator->runtimeAnimatorController = SplashAnimation();
+    animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    animator->SetRuntimeAnimatorController(SplashAnimation());
 
     auto* splash = object.AddComponent<GameGUI::GUILoadingController>();
     splash->canvasGroup = group;

@@ -187,8 +187,8 @@ GameGUI::GUICurrentLevel* LevelBanner(Engine::Transform* parent) {
     const std::string any(Engine::AnimatorController::AnyState);
     controller->transitions = {{any, "Show", "Show", false}, {any, "Hide", "Hide", false}};
     auto* animator = holder->gameObject().AddComponent<Engine::Animator>();
-    animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
-    animator->runtimeAnimatorController = std::move(controller);
+    animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    animator->SetRuntimeAnimatorController(std::move(controller));
 
     auto* banner = holder->gameObject().AddComponent<GameGUI::GUICurrentLevel>();
     banner->levelText = number;

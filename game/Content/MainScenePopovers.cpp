@@ -116,8 +116,8 @@ RectTransform* PopoverRoot(const std::string& name, Engine::Transform* parent) {
 Engine::Animator* AddAnimator(RectTransform* root,
                               std::shared_ptr<const Engine::AnimatorController> controller) {
     auto* animator = root->gameObject().AddComponent<Engine::Animator>();
-    animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
-    animator->runtimeAnimatorController = std::move(controller);
+    animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    animator->SetRuntimeAnimatorController(std::move(controller));
     return animator;
 }
 
@@ -230,8 +230,8 @@ void BeatingTrophy(Engine::Transform* panel) {
     controller->name = "Trophy";
     controller->states = {{"Beat", std::move(beat)}};
     auto* animator = trophy->gameObject().AddComponent<Engine::Animator>();
-    animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
-    animator->runtimeAnimatorController = std::move(controller);
+    animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    animator->SetRuntimeAnimatorController(std::move(controller));
 }
 
 void BuildWinPopover(GameGUI::GUIController& gui, Engine::Transform* canvas) {
@@ -297,8 +297,8 @@ Engine::Template<RectTransform> CantLoadAdNoticeTemplate() {
                 controller->name = "Cant Load Ad Notice";
                 controller->states = {{"Show", std::move(clip)}};
                 auto* animator = root->gameObject().AddComponent<Engine::Animator>();
-                animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
-                animator->runtimeAnimatorController = std::move(controller);
+                animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+                animator->SetRuntimeAnimatorController(std::move(controller));
                 auto* notice =
                     root->gameObject().AddComponent<GameGUI::GUICantLoadTextAdAnimator>();
                 notice->parentObject = &root->gameObject();

@@ -68,7 +68,7 @@ protected:
         ConstructionScope scope;
         auto* go = GameObject::Create(name);
         auto* animator = go->AddComponent<Animator>();
-        animator->runtimeAnimatorController = std::move(controller);
+        animator->SetRuntimeAnimatorController(std::move(controller));
         recorder = go->AddComponent<EventRecorder>();
         return animator;
     }
@@ -176,7 +176,7 @@ TEST_P(AnimationEventTiming, EventAtHalfASecondFiresWhenThePlayheadPassesIt) {
     const EventTimingCase& c = GetParam();
     Animator* animator = MakeAnimator(ClipController({{0.5f, "OnHalf", 7, 1.5f, "x"}}, c.loop));
     animator->SetSpeed(c.speed);
-    animator->updateMode = c.mode;
+    animator->SetUpdateMode(c.mode);
     Time::SetTimeScale(c.timeScale);
     Frames(16);
     std::vector<int> frames;
@@ -310,12 +310,12 @@ TEST_F(AnimatorTest, CopiedObjectStartsFreshAndSendsEventsToItsOwnHandler) {
     GameObject* copy = Instantiate(original->gameObject());
     auto* copied = copy->GetComponent<Animator>();
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(copied->runtimeAnimatorController, original->runtimeAnimatorController);
+    EXPECT_EQ(copied->runtimeAnimatorController(), original->runtimeAnimatorController());
     EXPECT_TRUE(copied->IsInState("Idle"));
     EXPECT_EQ(copied->speed(), 2.0f);
     EXPECT_TRUE(copied->triggerHistory().empty());
 
-    copied->runtimeAnimatorController = ClipController({{0.25f, "Ping", 0, 0, ""}});
+    copied->SetRuntimeAnimatorController(ClipController({{0.25f, "Ping", 0, 0, ""}}));
     EXPECT_TRUE(copied->IsInState("Play"));  // a new controller starts in its default state
     Frames(2);
     EXPECT_EQ(copy->GetComponent<EventRecorder>()->received.size(), 1u);
@@ -354,7 +354,7 @@ TEST_F(AnimatorTest, WithoutAControllerTriggersAreKeptAndNothingPlays) {
     Frames(2);
     EXPECT_EQ(animator->GetCurrentStateName(), "");
     EXPECT_TRUE(animator->GetBool("Win"));
-    animator->runtimeAnimatorController = BuildingController();
+    animator->SetRuntimeAnimatorController(BuildingController());
     EXPECT_TRUE(animator->IsInState("Idle"));
 }
 
@@ -440,4 +440,140 @@ TEST_F(AnimatorTest, ClipsWithoutEventsOrTracksPlayExactlyAsTheFullSearch) {
         }
     }
     EXPECT_TRUE(recorder->received.empty());
+}
+
+namespace {
+
+// A 1 s loop with an event in the middle of every 0.05 s, so that a handler acts in the middle of
+// each animation step of that length.
+std::shared_ptr<const AnimatorController> TickController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Tick";
+    std::vector<AnimationEvent> ticks;
+    for (int i = 0; i < 20; ++i)
+        ticks.push_back({(static_cast<float>(i) + 0.5f) * 0.05f, "Tick", 0, 0.0f, {}});
+    c->states = {{"Tick", {"tick", 1.0f, true, std::move(ticks)}}};
+    return c;
+}
+
+struct Pair {
+    Animator* sleeper;  // a clip without events or tracks: leaves the frame's list
+    Animator* stepped;  // the same machine with an event it never reaches: stepped every frame
+};
+
+}  // namespace
+
+// An animator without events or tracks sleeps between the times it is touched and replays the
+// frames it missed when read or changed; it must agree bit for bit with one stepped every frame.
+TEST_F(AnimatorTest, SleepingAnimatorCatchesUpExactlyWhereverItIsWoken) {
+    Pair pair{MakeAnimator(LifeController(false), "Sleeper"),
+              MakeAnimator(LifeController(true), "Stepped")};
+    const float times[] = {1.0f / 60.0f, 0.02f, 1.0f / 30.0f, 0.0f, 0.3f, 0.7f, 1.0f / 50.0f};
+    const char* triggers[] = {"Build", "Destroy", "Still", "Build"};
+    std::uint32_t random = 12345u;
+    auto next = [&random](std::uint32_t range) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 8) % range;
+    };
+    float dt = times[0];
+    int asleep = 0;
+    for (int frame = 0; frame < 6000; ++frame) {
+        asleep += pair.sleeper->asleep() ? 1 : 0;
+        EXPECT_FALSE(pair.stepped->asleep());
+        // Long runs of one frame time, and stretches where it changes every frame (more runs
+        // than a sleeper's replay list keeps).
+        if (next(frame > 3000 && frame < 4500 ? 1 : 200) == 0) dt = times[next(7)];
+        if (next(300) == 0) {
+            const char* trigger = triggers[next(4)];
+            pair.sleeper->SetTrigger(trigger);
+            pair.stepped->SetTrigger(trigger);
+        }
+        if (next(500) == 0) {
+            const float speed = next(2) == 0 ? 1.0f : 0.5f * static_cast<float>(next(5));
+            pair.sleeper->SetSpeed(speed);
+            pair.stepped->SetSpeed(speed);
+        }
+        if (next(700) == 0) {
+            const auto mode =
+                next(2) == 0 ? AnimatorUpdateMode::Normal : AnimatorUpdateMode::UnscaledTime;
+            pair.sleeper->SetUpdateMode(mode);
+            pair.stepped->SetUpdateMode(mode);
+        }
+        Engine::TimeTestAccess::BeginFrame(dt);
+        Engine::Animation::Step();
+        if (next(40) == 0) {
+            ASSERT_EQ(pair.sleeper->GetCurrentStateName(), pair.stepped->GetCurrentStateName())
+                << frame;
+            ASSERT_EQ(pair.sleeper->GetCurrentNormalizedTime(),
+                      pair.stepped->GetCurrentNormalizedTime())
+                << frame;
+        }
+    }
+    EXPECT_EQ(pair.sleeper->GetCurrentNormalizedTime(), pair.stepped->GetCurrentNormalizedTime());
+    EXPECT_GT(asleep, 5000);
+}
+
+// A handler running in the middle of a step wakes, reads or switches off sleepers made before
+// and after its own animator: those before have had the frame, those after still get it.
+TEST_F(AnimatorTest, SleepersTouchedInTheMiddleOfAStepKeepTheirTurnInIt) {
+    Pair before{MakeAnimator(LifeController(false), "Sleeper before"),
+                MakeAnimator(LifeController(true), "Stepped before")};
+    MakeAnimator(TickController(), "Ticking");
+    EventRecorder* ticking = recorder;
+    Pair after{MakeAnimator(LifeController(false), "Sleeper after"),
+               MakeAnimator(LifeController(true), "Stepped after")};
+    for (Pair* pair : {&before, &after}) {
+        pair->sleeper->keepAnimatorStateOnDisable = true;
+        pair->stepped->keepAnimatorStateOnDisable = true;
+    }
+    int action = 0;
+    std::vector<float> sleeperTimes, steppedTimes;
+    ticking->reaction = [&](EventRecorder&, const AnimationEvent&) {
+        for (Pair* pair : {&before, &after}) {
+            for (Animator* a : {pair->sleeper, pair->stepped}) {
+                switch (action) {
+                    case 1:
+                        a->SetTrigger("Build");
+                        break;
+                    case 2:
+                        a->SetSpeed(2.0f);
+                        break;
+                    case 3:  // off and on again before its turn
+                        a->gameObject().SetActive(false);
+                        a->gameObject().SetActive(true);
+                        break;
+                    case 4:
+                        a->gameObject().SetActive(false);
+                        break;
+                    case 5:
+                        a->gameObject().SetActive(true);
+                        break;
+                    default:
+                        break;
+                }
+                (a == pair->sleeper ? sleeperTimes : steppedTimes)
+                    .push_back(a->GetCurrentNormalizedTime());
+            }
+        }
+    };
+    const int actions[] = {0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 3, 0, 0, 0, 4, 0, 0, 5, 0, 0, 1, 0};
+    for (int round = 0; round < 20; ++round) {
+        for (int a : actions) {
+            action = a;
+            Frame(0.05f);
+            for (Pair* pair : {&before, &after}) {
+                if (a == 0 && pair->sleeper->isActiveAndEnabled()) {
+                    EXPECT_TRUE(pair->sleeper->asleep());
+                }
+            }
+            for (Pair* pair : {&before, &after}) {
+                ASSERT_EQ(pair->sleeper->GetCurrentStateName(),
+                          pair->stepped->GetCurrentStateName());
+                ASSERT_EQ(pair->sleeper->GetCurrentNormalizedTime(),
+                          pair->stepped->GetCurrentNormalizedTime());
+            }
+        }
+    }
+    EXPECT_EQ(sleeperTimes, steppedTimes);
+    EXPECT_EQ(ticking->received.size(), 20u * std::size(actions));
 }

@@ -48,7 +48,7 @@ protected:
         panel = GameObject::Create("Panel", &root->transform());
         badge = GameObject::Create("Badge", &panel->transform());
         auto* animator = root->AddComponent<Animator>();
-        animator->runtimeAnimatorController = std::move(controller);
+        animator->SetRuntimeAnimatorController(std::move(controller));
         counter = root->AddComponent<Counter>();
         return animator;
     }
@@ -121,7 +121,7 @@ TEST_F(AnimatorTrackTest, UnscaledClipPlaysAtTimeScaleZeroAndScaledOneStandsStil
         const bool unscaled = mode == AnimatorUpdateMode::UnscaledTime;
         SCOPED_TRACE(unscaled ? "unscaled" : "scaled");
         Animator* animator = Make(OneClip(ShowClip()));
-        animator->updateMode = mode;
+        animator->SetUpdateMode(mode);
         Time::SetTimeScale(0.0f);
         Frames(4);  // half a second of real time
         EXPECT_NEAR(panel->transform().localPosition().y, unscaled ? -50.0f : -100.0f, 1e-4f);
@@ -215,7 +215,7 @@ TEST_F(AnimatorTrackTest, AnAnimatorHiddenByAnEarlierOnesTrackDoesNotAdvanceThat
     AnimationClip ping{"Ping", 1.0f};
     ping.AddEvent(0.0f, "Ping");
     auto* later = panel->AddComponent<Animator>();  // after the root's one in the frame's order
-    later->runtimeAnimatorController = OneClip(ping);
+    later->SetRuntimeAnimatorController(OneClip(ping));
     auto* heard = panel->AddComponent<Counter>();
     Frames(2);
     EXPECT_FALSE(panel->activeSelf());

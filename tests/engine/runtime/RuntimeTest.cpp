@@ -98,7 +98,7 @@ TEST(RuntimeTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     auto* animated = GameObject::Create("animated");
     animated->AddComponent<EventProbe>();
     auto* animator = animated->AddComponent<Animator>();
-    animator->runtimeAnimatorController = controller;
+    animator->SetRuntimeAnimatorController(controller);
 
     auto* ground = GameObject::Create("ground");
     ground->AddComponent<BoxCollider>()->SetSize({4, 1, 4});

@@ -58,8 +58,8 @@ TEST_F(UiAnimationTest, ClipsMoveAndFadeTheInterfaceAtTimeScaleZeroInUnscaledMod
     auto controller = std::make_shared<AnimatorController>();
     controller->states = {{"Show", show}};
     auto* animator = popover->gameObject().AddComponent<Animator>();
-    animator->updateMode = AnimatorUpdateMode::UnscaledTime;
-    animator->runtimeAnimatorController = controller;
+    animator->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    animator->SetRuntimeAnimatorController(controller);
 
     Time::SetTimeScale(0.0f);
     runtime->RunFrames(4);  // half a second
