@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -38,6 +39,70 @@ constexpr std::size_t kMaxRuns = 1024;
 bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
+
+// A non-negative double as odd * 2^exponent; false for infinities, NaNs and subnormals.
+struct Binary {
+    std::uint64_t odd = 0;  // 0 for zero
+    int exponent = 0;
+};
+bool Split(double value, Binary& out) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (bits == 0) {
+        out = {};
+        return true;
+    }
+    const int biased = static_cast<int>(bits >> 52);  // the sign bit makes negatives fail
+    if (biased == 0 || biased >= 0x7ff) return false;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const int zeros = std::countr_zero(mantissa);
+    out = {mantissa >> zeros, biased - 1075 + zeros};
+    return true;
+}
+
+constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+
+// The value in units of 2^unit, when that is below 2^53; false otherwise.
+bool InUnits(const Binary& b, int unit, std::uint64_t& out) {
+    if (b.odd == 0) {
+        out = 0;
+        return true;
+    }
+    const int shift = b.exponent - unit;
+    if (shift > 52 || (b.odd >> (53 - shift)) != 0) return false;
+    out = b.odd << shift;
+    return true;
+}
+
+// How many of `count` additions of `step` to `start` stay below `bound` (all of them without
+// one), when every partial sum is a multiple of one power of two below 2^53 of it: then each
+// double addition is exact, the sums are start + n * step and compare as integers. False when
+// that cannot be shown.
+bool ExactSums(double start, double step, const double* bound, std::uint64_t count,
+               std::uint64_t& frames, double& end) {
+    Binary s, r, b;
+    if (!Split(start, s) || !Split(step, r) || (bound && !Split(*bound, b))) return false;
+    int unit = std::numeric_limits<int>::max();
+    for (const Binary* x : {&s, &r, bound ? &b : nullptr})
+        if (x && x->odd != 0) unit = std::min(unit, x->exponent);
+    if (unit == std::numeric_limits<int>::max()) unit = 0;
+    std::uint64_t S = 0, R = 0, B = kExact;
+    if (!InUnits(s, unit, S) || !InUnits(r, unit, R) || (bound && !InUnits(b, unit, B)))
+        return false;
+    if (bound && S >= B) {
+        frames = 0;
+        end = start;
+        return true;
+    }
+    // The sums stay below B (bound) or below 2^53.
+    std::uint64_t fit = R == 0 ? count : (B - 1 - S) / R;
+    frames = std::min(count, fit);
+    if (frames == 0) {
+        end = start;
+        return true;
+    }
+    end = std::ldexp(static_cast<double>(S + frames * R), unit);
+    return true;
+}
 }  // namespace
 
 void Animation::Forget(const Animator* animator) {
@@ -64,10 +129,35 @@ void Animator::CatchUp() {
     while (frame < due) {
         const std::uint64_t end = run + 1 == g_runs.end() ? due : std::min(due, run[1].first);
         const float deltaTime = unscaled ? run->unscaled : run->scaled;
-        for (; frame < end; ++frame) AdvanceFrame(deltaTime);
+        while (frame < end) {
+            frame += AdvanceQuietFrames(deltaTime, end - frame);
+            if (frame == end) break;
+            AdvanceFrame(deltaTime);
+            ++frame;
+        }
         ++run;
     }
     _sleepFrom = due;
+}
+
+std::uint64_t Animator::AdvanceQuietFrames(float deltaTime, std::uint64_t count) {
+    if (count == 0 || _quiet == Quiet::No || !_triggers.empty() || _controller != _bound ||
+        _quietSample)
+        return 0;
+    const double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
+    const bool held = _quiet == Quiet::Held && !(_local < _quietLength || _startInclusive);
+    std::uint64_t frames = 0;
+    double end = _local;
+    if (ExactSums(_local, remaining, held ? nullptr : &_quietLength, count, frames, end)) {
+        if (frames > 0) {
+            if (!held) _startInclusive = false;
+            _local = end;
+        }
+        if (frames == count || !held) return frames;
+    }
+    // One frame at a time where the sums may round.
+    while (frames < count && AdvanceQuietly(deltaTime)) ++frames;
+    return frames;
 }
 
 void Animator::LeaveSleep() {

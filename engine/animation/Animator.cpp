@@ -251,18 +251,23 @@ void Animator::EnterState(int index) {
     _local = 0.0;
     _startInclusive = true;
     _quiet = Quiet::No;
+    _quietWrap = false;
     if (!_bound || index < 0) return;
     const AnimatorState& state = _bound->states[static_cast<std::size_t>(index)];
     const AnimationClip& clip = state.clip;
     if (!clip.events.empty()) return;
     _quietLength = std::max(0.0f, clip.length);
+    _quietSample = !clip.tracks.empty();
     if (clip.loop && _quietLength > 0.0) {
-        if (clip.tracks.empty()) _quiet = Quiet::Loop;
+        _quiet = Quiet::Run;
+        _quietWrap = true;
+        for (const AnimatorTransition& t : _bound->transitions)
+            if (t.hasExitTime && t.from == state.name) _quietWrap = false;
         return;
     }
+    _quiet = Quiet::Held;
     for (const AnimatorTransition& t : _bound->transitions)
-        if (t.hasExitTime && t.trigger.empty() && t.from == state.name) return;
-    _quiet = clip.tracks.empty() ? Quiet::Held : Quiet::Pose;
+        if (t.hasExitTime && t.trigger.empty() && t.from == state.name) _quiet = Quiet::Run;
 }
 
 void Animator::ResetToDefault() {

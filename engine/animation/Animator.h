@@ -142,7 +142,7 @@ private:
     void AdvanceFrame(float deltaTime) {
         if (!AdvanceQuietly(deltaTime)) {
             AdvanceFully(deltaTime);
-        } else if (_quiet == Quiet::Pose) {
+        } else if (_quietSample) {
             SampleTracks();
         }
     }
@@ -152,17 +152,27 @@ private:
         // Quiet only while bound.
         if (_quiet == Quiet::No || !_triggers.empty() || _controller != _bound) return false;
         const double remaining = std::max(0.0, static_cast<double>(deltaTime) * _speed);
-        if (_quiet == Quiet::Loop) {
-            const double end = _local + remaining;
-            if (!(end < _quietLength)) return false;
-            _startInclusive = false;
-            _local = end;
+        if (_quiet == Quiet::Held && !(_local < _quietLength || _startInclusive)) {
+            _local += remaining;
             return true;
         }
-        if (_local < _quietLength || _startInclusive) return false;
-        _local += remaining;
+        const double end = _local + remaining;
+        if (!(end < _quietLength)) {
+            // A loop without exits starts its next cycle, as AdvancePlayhead's second segment.
+            if (!_quietWrap) return false;
+            const double next = 0.0 + (end - _quietLength);
+            if (!(next < _quietLength)) return false;
+            ++_cycle;
+            _local = next;
+        } else {
+            _local = end;
+        }
+        _startInclusive = false;
         return true;
     }
+    // Up to `count` frames of one frame time as AdvanceQuietly plays them, at once where the
+    // playhead's sums are exact; how many it played (it stops before a frame that needs more).
+    std::uint64_t AdvanceQuietFrames(float deltaTime, std::uint64_t count);
     void AdvanceFully(float deltaTime);
     void BindTracks(const AnimationClip& clip);
     void SampleTracks();
@@ -209,12 +219,14 @@ private:
     std::vector<TrackBinding> _bindings;
     bool _bindingsStale = true;
     // What a frame does in the current state while no trigger is set, when that is little: a
-    // looping clip without events and tracks only moves its playhead until the loop ends
-    // (Loop); a finished clip without events and an exit that needs no trigger only counts on
-    // (Held), and samples its tracks at the end when it has any (Pose).
-    enum class Quiet : std::uint8_t { No, Loop, Held, Pose };
+    // clip without events short of its end (or its loop's end) only moves its playhead (Run,
+    // Held); a finished clip without events and without an exit that needs no trigger only
+    // counts on (Held). Either samples its tracks when it has any.
+    enum class Quiet : std::uint8_t { No, Run, Held };
     Quiet _quiet = Quiet::No;
-    double _quietLength = 0.0;          // the clip's length, as AdvancePlayhead reads it
+    bool _quietSample = false;
+    bool _quietWrap = false;    // Run in a loop without exit: its end only starts the next cycle
+    double _quietLength = 0.0;  // the clip's length, as AdvancePlayhead reads it
     std::vector<int> _reportedStates;   // states whose unbound tracks were logged
     std::vector<std::uint8_t> _silent;  // per state of the bound controller
     bool _registered = false;

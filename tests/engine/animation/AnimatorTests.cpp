@@ -468,7 +468,9 @@ struct Pair {
 TEST_F(AnimatorTest, SleepingAnimatorCatchesUpExactlyWhereverItIsWoken) {
     Pair pair{MakeAnimator(LifeController(false), "Sleeper"),
               MakeAnimator(LifeController(true), "Stepped")};
-    const float times[] = {1.0f / 60.0f, 0.02f, 1.0f / 30.0f, 0.0f, 0.3f, 0.7f, 1.0f / 50.0f};
+    // Some land exactly on the clips' ends.
+    const float times[] = {1.0f / 60.0f, 0.02f, 1.0f / 30.0f, 0.0f,   0.3f,
+                           0.7f,         0.02f, 0.125f,       0.0625f};
     const char* triggers[] = {"Build", "Destroy", "Still", "Build"};
     std::uint32_t random = 12345u;
     auto next = [&random](std::uint32_t range) {
@@ -477,21 +479,29 @@ TEST_F(AnimatorTest, SleepingAnimatorCatchesUpExactlyWhereverItIsWoken) {
     };
     float dt = times[0];
     int asleep = 0;
-    for (int frame = 0; frame < 6000; ++frame) {
+    for (int frame = 0; frame < 20000; ++frame) {
         asleep += pair.sleeper->asleep() ? 1 : 0;
         EXPECT_FALSE(pair.stepped->asleep());
         // Long runs of one frame time, and stretches where it changes every frame (more runs
         // than a sleeper's replay list keeps).
-        if (next(frame > 3000 && frame < 4500 ? 1 : 200) == 0) dt = times[next(7)];
+        if (next(frame > 3000 && frame < 4500 ? 1 : 200) == 0) dt = times[next(9)];
         if (next(300) == 0) {
             const char* trigger = triggers[next(4)];
             pair.sleeper->SetTrigger(trigger);
             pair.stepped->SetTrigger(trigger);
         }
         if (next(500) == 0) {
-            const float speed = next(2) == 0 ? 1.0f : 0.5f * static_cast<float>(next(5));
+            // Speeds whose playhead sums are exact, and ones whose sums round.
+            const float speeds[] = {1.0f, 0.0f, 0.5f, 2.0f, 1.0f / 3.0f, 1e-3f, 7.3f};
+            const float speed = speeds[next(7)];
             pair.sleeper->SetSpeed(speed);
             pair.stepped->SetSpeed(speed);
+        }
+        if (next(900) == 0) {
+            // Far into a finished clip, or part-way through a loop.
+            const bool finished = next(2) == 0;
+            for (Animator* a : {pair.sleeper, pair.stepped})
+                a->Play(finished ? "Destroy" : "Idle", finished ? 1e5f : 2.3f);
         }
         if (next(700) == 0) {
             const auto mode =
@@ -510,7 +520,7 @@ TEST_F(AnimatorTest, SleepingAnimatorCatchesUpExactlyWhereverItIsWoken) {
         }
     }
     EXPECT_EQ(pair.sleeper->GetCurrentNormalizedTime(), pair.stepped->GetCurrentNormalizedTime());
-    EXPECT_GT(asleep, 5000);
+    EXPECT_GT(asleep, 15000);
 }
 
 // A handler running in the middle of a step wakes, reads or switches off sleepers made before
@@ -576,4 +586,32 @@ TEST_F(AnimatorTest, SleepersTouchedInTheMiddleOfAStepKeepTheirTurnInIt) {
     }
     EXPECT_EQ(sleeperTimes, steppedTimes);
     EXPECT_EQ(ticking->received.size(), 20u * std::size(actions));
+}
+
+// Woken exactly on the frame that ends a clip, one before or one after, for frame times that
+// land on the clips' ends and for ones that do not.
+TEST_F(AnimatorTest, SleeperWokenAroundTheEndOfItsClipAgreesWithTheSteppedOne) {
+    Pair pair{MakeAnimator(LifeController(false), "Sleeper"),
+              MakeAnimator(LifeController(true), "Stepped")};
+    for (float dt : {0.125f, 0.0625f, 0.25f, 0.1f, 1.0f / 60.0f}) {
+        for (const char* trigger : {"Build", "Destroy", "Idle"}) {
+            for (int frames = 1; frames <= 14; ++frames) {
+                for (Animator* a : {pair.sleeper, pair.stepped}) {
+                    if (std::string_view(trigger) == "Idle") {
+                        a->Play("Idle");
+                    } else {
+                        a->SetTrigger(trigger);
+                    }
+                }
+                Frame(dt);  // the trigger is taken; the sleeper sleeps from here
+                Frames(frames, dt);
+                ASSERT_TRUE(pair.sleeper->asleep());
+                ASSERT_EQ(pair.sleeper->GetCurrentStateName(), pair.stepped->GetCurrentStateName())
+                    << dt << " " << trigger << " " << frames;
+                ASSERT_EQ(pair.sleeper->GetCurrentNormalizedTime(),
+                          pair.stepped->GetCurrentNormalizedTime())
+                    << dt << " " << trigger << " " << frames;
+            }
+        }
+    }
 }
