@@ -279,19 +279,25 @@ GameObject* BuildTile(const Kit& kit, Transform* parent) {
     setter->redMaterial = kit.materials.red;
     setter->purpleMaterial = kit.materials.purple;
     setter->yellowMaterial = kit.materials.yellow;
-    setter->oneMissedDirectionsDatas = Placements(
+    // The same entries for every tile: built once, copied into each.
+    static const std::vector<TileComponentsData> oneMissed = Placements(
         {{{D::Forward}, 0.0f}, {{D::Right}, 90.0f}, {{D::Backward}, 180.0f}, {{D::Left}, 270.0f}});
-    setter->twoMissedDirectionsDatas = Placements({{{D::Forward, D::Left}, 0.0f},
-                                                   {{D::Forward, D::Right}, 90.0f},
-                                                   {{D::Right, D::Backward}, 180.0f},
-                                                   {{D::Backward, D::Left}, 270.0f},
-                                                   // A corridor: towards one of its open sides.
-                                                   {{D::Left, D::Right}, 90.0f},
-                                                   {{D::Forward, D::Backward}, 0.0f}});
-    setter->threeMissedDirectionsData = Placements({{{D::Left, D::Forward, D::Right}, 0.0f},
-                                                    {{D::Forward, D::Right, D::Backward}, 90.0f},
-                                                    {{D::Backward, D::Left, D::Right}, 180.0f},
-                                                    {{D::Forward, D::Left, D::Backward}, 270.0f}});
+    static const std::vector<TileComponentsData> twoMissed =
+        Placements({{{D::Forward, D::Left}, 0.0f},
+                    {{D::Forward, D::Right}, 90.0f},
+                    {{D::Right, D::Backward}, 180.0f},
+                    {{D::Backward, D::Left}, 270.0f},
+                    // A corridor: towards one of its open sides.
+                    {{D::Left, D::Right}, 90.0f},
+                    {{D::Forward, D::Backward}, 0.0f}});
+    static const std::vector<TileComponentsData> threeMissed =
+        Placements({{{D::Left, D::Forward, D::Right}, 0.0f},
+                    {{D::Forward, D::Right, D::Backward}, 90.0f},
+                    {{D::Backward, D::Left, D::Right}, 180.0f},
+                    {{D::Forward, D::Left, D::Backward}, 270.0f}});
+    setter->oneMissedDirectionsDatas = oneMissed;
+    setter->twoMissedDirectionsDatas = twoMissed;
+    setter->threeMissedDirectionsData = threeMissed;
     return root;
 }
 

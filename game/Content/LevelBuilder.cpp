@@ -136,10 +136,8 @@ GameObject* LevelBuilder::Build(const LevelFile& level, const GameTemplates& tem
         for (int column = 0; column < level.columns; ++column) {
             Tile* tile = at(column, row);
             if (!tile) continue;
-            tile->SetForwardTile(at(column, row - 1));
-            tile->SetBackwardTile(at(column, row + 1));
-            tile->SetRightTile(at(column + 1, row));
-            tile->SetLeftTile(at(column - 1, row));
+            tile->SetNeighbours(at(column, row - 1), at(column, row + 1), at(column + 1, row),
+                                at(column - 1, row));
         }
     }
 

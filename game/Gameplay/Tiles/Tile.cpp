@@ -63,6 +63,14 @@ void Tile::SetLeftTile(Tile* tile) {
     UpdateBorders();
 }
 
+void Tile::SetNeighbours(Tile* forward, Tile* backward, Tile* right, Tile* left) {
+    forwardTile = forward;
+    backwardTile = backward;
+    rightTile = right;
+    leftTile = left;
+    UpdateBorders();
+}
+
 void Tile::UpdateBorders() {
     if (componentsSetter) componentsSetter->UpdateBorders(*this);
 }

@@ -71,6 +71,8 @@ public:
     void SetBackwardTile(Tile* tile);
     void SetRightTile(Tile* tile);
     void SetLeftTile(Tile* tile);
+    // All four at once, with one refresh of the border pieces.
+    void SetNeighbours(Tile* forward, Tile* backward, Tile* right, Tile* left);
 
     void OwnWith(Model::Player player, Units::Unit* conquer, bool animated);
     Model::Player GetOwner() const { return owner; }

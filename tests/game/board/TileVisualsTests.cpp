@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -107,6 +109,49 @@ TEST_F(TileVisualsTest, MissingSidesPickThePlatformAndStage) {
         EXPECT_EQ(s.rightBorder->activeSelf(), !c.right) << c.name;
         EXPECT_EQ(s.backwardBorder->activeSelf(), !c.backward) << c.name;
         EXPECT_EQ(s.leftBorder->activeSelf(), !c.left) << c.name;
+    }
+}
+
+// Setting the four neighbours at once leaves the pieces and stage placements that setting them
+// one by one does, for every combination of missing sides.
+TEST_F(TileVisualsTest, AllNeighboursAtOnceDressTheTileAsOneByOne) {
+    Tile* neighbour = MakeTile("n", Engine::Vector3(50, 0, 50));
+    const auto borders = [](const Tile& tile) {
+        const TileComponentsSetter& s = *tile.componentsSetter;
+        return std::vector<bool>{s.forwardBorder->activeSelf(), s.backwardBorder->activeSelf(),
+                                 s.rightBorder->activeSelf(), s.leftBorder->activeSelf()};
+    };
+    const auto stageBits = [](const Tile& tile) {
+        const TileComponentsSetter& s = *tile.componentsSetter;
+        std::vector<std::uint32_t> bits;
+        for (const auto* stage :
+             {&s.mainPlaftformStage, &s.oneCornerPlaftformStage, &s.twoCornersPlaftformStage}) {
+            const Engine::Vector3 p = (*stage)->transform().localPosition();
+            const Engine::Quaternion q = (*stage)->transform().localRotation();
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+                bits.push_back(std::bit_cast<std::uint32_t>(f));
+        }
+        return bits;
+    };
+    for (int mask = 0; mask < 16; ++mask) {
+        Tile* const sides[4] = {mask & 1 ? neighbour : nullptr, mask & 2 ? neighbour : nullptr,
+                                mask & 4 ? neighbour : nullptr, mask & 8 ? neighbour : nullptr};
+        Tile* oneByOne = MakeTile("one by one", Engine::Vector3::zero);
+        Dress(*oneByOne);
+        oneByOne->SetForwardTile(sides[0]);
+        oneByOne->SetBackwardTile(sides[1]);
+        oneByOne->SetRightTile(sides[2]);
+        oneByOne->SetLeftTile(sides[3]);
+        Tile* atOnce = MakeTile("at once", Engine::Vector3::zero);
+        Dress(*atOnce);
+        atOnce->SetNeighbours(sides[0], sides[1], sides[2], sides[3]);
+        EXPECT_EQ(atOnce->ForwardTile(), sides[0]) << mask;
+        EXPECT_EQ(atOnce->BackwardTile(), sides[1]) << mask;
+        EXPECT_EQ(atOnce->RightTile(), sides[2]) << mask;
+        EXPECT_EQ(atOnce->LeftTile(), sides[3]) << mask;
+        EXPECT_EQ(Shown(*atOnce), Shown(*oneByOne)) << mask;
+        EXPECT_EQ(borders(*atOnce), borders(*oneByOne)) << mask;
+        EXPECT_EQ(stageBits(*atOnce), stageBits(*oneByOne)) << mask;
     }
 }
 
