@@ -41,4 +41,36 @@ bool CanvasGroup::AllowsRaycasts(const Transform& transform) {
     return allowed;
 }
 
+bool CanvasGroup::Chain::Holds(const Transform& transform) const {
+    if (!_taken || _attachCount != GameObject::attachCount()) return false;
+    std::size_t i = 0;
+    for (const Transform* t = &transform; t; t = t->parent(), ++i)
+        if (i == _transforms.size() || _transforms[i] != t) return false;
+    return i == _transforms.size();
+}
+
+void CanvasGroup::Chain::Take(const Transform& transform) {
+    _transforms.clear();
+    _groups.clear();
+    for (const Transform* t = &transform; t; t = t->parent()) {
+        _transforms.push_back(t);
+        for (const auto& c : t->gameObject().components())
+            if (auto* group = Detail::As<CanvasGroup>(c.get())) _groups.emplace_back(group);
+    }
+    _attachCount = GameObject::attachCount();
+    _taken = true;
+}
+
+bool CanvasGroup::Chain::AllowsInteraction(const Transform& transform) {
+    if (!Holds(transform)) Take(transform);
+    // As ForEachGroup: a destroyed or disabled group is passed over.
+    for (const Ref<CanvasGroup>& ref : _groups) {
+        const CanvasGroup* group = ref.Get();
+        if (!group || !group->enabled()) continue;
+        if (!group->interactable) return false;
+        if (group->ignoreParentGroups) return true;
+    }
+    return true;
+}
+
 }  // namespace Engine

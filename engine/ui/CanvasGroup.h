@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 
@@ -20,6 +24,25 @@ public:
     static float EffectiveAlpha(const Transform& transform);
     static bool AllowsInteraction(const Transform& transform);
     static bool AllowsRaycasts(const Transform& transform);
+
+    // AllowsInteraction for one transform asked again and again (a control, every frame): the
+    // transforms from it up and the groups on them are kept while no object gains a component
+    // and the parents are the same; the groups' flags are read on every call.
+    class Chain {
+    public:
+        bool AllowsInteraction(const Transform& transform);
+
+    private:
+        bool Holds(const Transform& transform) const;
+        void Take(const Transform& transform);
+
+        // GameObject::attachCount() when taken; a new object always gains a component first.
+        std::uint64_t _attachCount = 0;
+        bool _taken = false;
+        std::vector<const Transform*> _transforms;
+        // Every group on those transforms, in the order AllowsInteraction meets them.
+        std::vector<Ref<CanvasGroup>> _groups;
+    };
 };
 
 }  // namespace Engine

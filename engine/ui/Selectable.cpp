@@ -14,7 +14,7 @@ Selectable::Selectable(const Selectable& other)
 Selectable::~Selectable() = default;
 
 bool Selectable::IsInteractable() const {
-    return interactable && CanvasGroup::AllowsInteraction(transform());
+    return interactable && _groups.AllowsInteraction(transform());
 }
 
 void Selectable::ApplyTint() {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -50,6 +51,7 @@ protected:
 private:
     bool _pressed = false;
     bool _hovered = false;
+    mutable CanvasGroup::Chain _groups;
 };
 
 }  // namespace Engine

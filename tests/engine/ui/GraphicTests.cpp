@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAtlas.h"
@@ -200,6 +204,60 @@ TEST_F(GraphicTest, CanvasGroupsMultiplyAlphaAndPassOnInteractability) {
     outer->alpha = 0.0f;
     list.Build();
     EXPECT_EQ(list.graphics, 0);
+}
+
+// A kept chain answers as the walk does after each change to the groups, their flags and the
+// parents above the control.
+TEST_F(GraphicTest, AKeptGroupChainFollowsEveryChangeAboveTheControl) {
+    RectTransform* panel = Box("Panel", &root(), {0, 0}, {500, 500});
+    RectTransform* inner = Box("Inner", panel, {0, 0}, {300, 300});
+    RectTransform* other = Box("Other", &root(), {0, 0}, {300, 300});
+    RectTransform* leaf = Box("Leaf", inner, {0, 0}, {100, 100});
+    auto* button = leaf->gameObject().AddComponent<Button>();
+    CanvasGroup::Chain chain;
+    CanvasGroup* outer = nullptr;
+    CanvasGroup* innerGroup = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool allowed;
+    };
+    const Step steps[] = {
+        {"no groups", [] {}, true},
+        {"a locked group comes above",
+         [&] {
+             outer = panel->gameObject().AddComponent<CanvasGroup>();
+             outer->interactable = false;
+         },
+         false},
+        {"it is unlocked", [&] { outer->interactable = true; }, true},
+        {"it is locked again", [&] { outer->interactable = false; }, false},
+        {"it is disabled", [&] { outer->SetEnabled(false); }, true},
+        {"it is enabled", [&] { outer->SetEnabled(true); }, false},
+        {"an inner group ignores the parents",
+         [&] {
+             innerGroup = inner->gameObject().AddComponent<CanvasGroup>();
+             innerGroup->ignoreParentGroups = true;
+         },
+         true},
+        {"the inner group is locked", [&] { innerGroup->interactable = false; }, false},
+        {"the inner group is destroyed", [&] { DestroyImmediate(innerGroup); }, false},
+        {"the control moves under an unlocked panel", [&] { leaf->SetParent(other); }, true},
+        {"that panel moves under the locked one", [&] { other->SetParent(panel); }, false},
+        {"the control's own object gains a group that ignores the parents",
+         [&] { leaf->gameObject().AddComponent<CanvasGroup>()->ignoreParentGroups = true; }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(CanvasGroup::AllowsInteraction(*leaf), step.allowed) << step.name;
+        EXPECT_EQ(chain.AllowsInteraction(*leaf), step.allowed) << step.name;
+        EXPECT_EQ(button->IsInteractable(), step.allowed) << step.name;
+        // Asked again with nothing changed: the kept answer.
+        EXPECT_EQ(chain.AllowsInteraction(*leaf), step.allowed) << step.name;
+    }
+    // Another transform asked of the same chain is walked afresh: the panel's lock holds it.
+    EXPECT_FALSE(CanvasGroup::AllowsInteraction(*inner));
+    EXPECT_FALSE(chain.AllowsInteraction(*inner));
 }
 
 TEST_F(GraphicTest, TheDrawListFollowsCanvasOrderThenHierarchyInScreenPixels) {
