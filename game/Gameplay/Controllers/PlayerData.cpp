@@ -28,6 +28,8 @@ void SetIgnore(Engine::Collider* a, Engine::Collider* b, bool ignore) {
 
 }  // namespace
 
+PlayerData::PlayerData() : _serial(++s_lastSerial) {}
+
 void PlayerData::SetGameController(Controllers::GameController* controller) {
     _gameController = controller;
 }
@@ -37,7 +39,8 @@ void PlayerData::SetCastle(Buildings::Building* castle) {
 }
 
 bool PlayerData::HasUnit(const Units::Unit& unit) const {
-    return Contains(_units, unit);
+    // The list's Refs name only live units.
+    return unit.IsAlive() && unit.IsListedIn(_serial);
 }
 
 bool PlayerData::HasTile(const Tiles::Tile& tile) const {
@@ -65,6 +68,7 @@ void PlayerData::SetUnitTileContacts(Units::Unit& unit, bool ignore) {
 void PlayerData::AddUnit(Units::Unit& unit) {
     if (HasUnit(unit)) return;
     _units.emplace_back(&unit);
+    unit.SetListedIn(_serial, true);
     unit.SetGameController(_gameController.Get());
     unit.SetSpeedMultiplier(_speedMultiplier);
     SetUnitTileContacts(unit, true);
@@ -74,6 +78,7 @@ void PlayerData::RemoveUnit(Units::Unit& unit) {
     auto it = FindIn(_units, unit);
     if (it == _units.end()) return;
     _units.erase(it);
+    unit.SetListedIn(_serial, false);
     SetUnitTileContacts(unit, false);
 }
 

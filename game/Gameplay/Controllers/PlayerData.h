@@ -25,6 +25,11 @@ class GameController;
 // player's units pass over its own tiles, and spies pass over every tile of the board.
 class PlayerData {
 public:
+    PlayerData();
+    // A copy would share the serial its units are listed under.
+    PlayerData(const PlayerData&) = delete;
+    PlayerData& operator=(const PlayerData&) = delete;
+
     Controllers::GameController* GameController() const { return _gameController.Get(); }
     void SetGameController(Controllers::GameController* controller);
     Buildings::Building* Castle() const { return _castle.Get(); }
@@ -67,6 +72,9 @@ public:
 private:
     void SetUnitTileContacts(Units::Unit& unit, bool ignore);
 
+    // Never reused: a unit names the records that list it by their serials.
+    static inline std::uint64_t s_lastSerial = 0;
+    std::uint64_t _serial;
     Engine::Ref<Controllers::GameController> _gameController;
     Engine::Ref<Buildings::Building> _castle;
     bool _isDestroyed = false;

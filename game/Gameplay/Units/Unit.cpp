@@ -225,6 +225,18 @@ void Unit::RemoveFromTileColliders() {
         if (tileCollider) tileCollider->UnitDestroyed(*this);
 }
 
+bool Unit::IsListedIn(std::uint64_t record) const {
+    const auto& records = _listings.records;
+    return std::find(records.begin(), records.end(), record) != records.end();
+}
+
+void Unit::SetListedIn(std::uint64_t record, bool listed) {
+    auto& records = _listings.records;
+    const auto it = std::find(records.begin(), records.end(), record);
+    if (listed && it == records.end()) records.push_back(record);
+    if (!listed && it != records.end()) records.erase(it);
+}
+
 bool Unit::IsEntered(const Engine::Collider& collider) const {
     return std::any_of(_enteredColliders.begin(), _enteredColliders.end(),
                        [&](const Engine::Ref<Engine::Collider>& c) { return c == &collider; });

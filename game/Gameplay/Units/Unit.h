@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
         return _tileColliders;
     }
 
+    // Which player records list this unit (their serials), kept by the records themselves.
+    bool IsListedIn(std::uint64_t record) const;
+    void SetListedIn(std::uint64_t record, bool listed);
+
     // Reflects the heading about the normal and turns it by a random angle within randomAngle.
     void ChangeForward(Engine::Vector3 normal);
     // Resolves what the collider stands for and reports it; false when it is to be passed over.
@@ -133,6 +138,14 @@ private:
     std::vector<Engine::Ref<Engine::Collider>> _enteredColliders;
     Engine::Ref<Units::ResourceCollector> _resourceCollector;
     std::vector<Engine::Ref<Tiles::TileCollider>> _tileColliders;
+    // A copy of a unit is listed in no record.
+    struct Listings {
+        std::vector<std::uint64_t> records;
+        Listings() = default;
+        Listings(const Listings&) {}
+        Listings& operator=(const Listings&) { return *this; }
+    };
+    Listings _listings;
     bool _isInCollisionStay = false;
     float _collisionStayTime = 0.0f;
     float _stayTriggerTime = 0.08f;

@@ -111,6 +111,43 @@ TEST_F(PlayerDataTest, ListsHoldEachElementOnceAndIgnoreAbsentRemovals) {
     EXPECT_FALSE(Ignored(*farmer, *row[0]));
 }
 
+// Which records hold a unit follows every addition and removal, record by record; a copy of a
+// listed unit is in none of them.
+TEST_F(PlayerDataTest, ARecordHoldsExactlyTheUnitsAddedAndNotRemoved) {
+    Unit* farmer = MakeUnit(UnitType::Farmer, Player::Main, Vector3::zero);
+    Unit* warrior = MakeUnit(UnitType::Warrior, Player::Main, Vector3::zero);
+    const auto holds = [&](const PlayerData& record) {
+        return std::vector<bool>{record.HasUnit(*farmer), record.HasUnit(*warrior)};
+    };
+    using Held = std::vector<bool>;
+    EXPECT_EQ(holds(*main), (Held{false, false}));
+    main->AddUnit(*farmer);
+    EXPECT_EQ(holds(*main), (Held{true, false}));
+    EXPECT_EQ(holds(*red), (Held{false, false}));
+    // Listed by two records at once, then left by one of them.
+    red->AddUnit(*farmer);
+    red->AddUnit(*warrior);
+    EXPECT_EQ(holds(*main), (Held{true, false}));
+    EXPECT_EQ(holds(*red), (Held{true, true}));
+    main->RemoveUnit(*farmer);
+    EXPECT_EQ(holds(*main), (Held{false, false}));
+    EXPECT_EQ(holds(*red), (Held{true, true}));
+    // A removal from a record that does not hold it changes nothing.
+    main->RemoveUnit(*warrior);
+    EXPECT_EQ(holds(*red), (Held{true, true}));
+    main->AddUnit(*farmer);
+    EXPECT_EQ(holds(*main), (Held{true, false}));
+
+    Engine::GameObject* copy = Engine::Instantiate(farmer->gameObject());
+    Unit* copied = copy->GetComponent<Unit>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(main->HasUnit(*copied));
+    EXPECT_FALSE(red->HasUnit(*copied));
+    EXPECT_TRUE(main->HasUnit(*farmer));
+    EXPECT_EQ(main->Units().size(), 1u);
+    EXPECT_EQ(red->Units().size(), 2u);
+}
+
 TEST_F(PlayerDataTest, AddedUnitsTakeTheControllerAndTheSpeedMultiplier) {
     main->SetSpeedMultiplier(0.0f);
     Unit* warrior = MakeUnit(UnitType::Warrior, Player::Main, Vector3::zero);
