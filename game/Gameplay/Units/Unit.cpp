@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
@@ -303,13 +304,25 @@ void Unit::OnTriggerExit(Engine::Collider& other) {
     RemoveEntered(other);
 }
 
+bool Unit::OnTileLayer(int layer) {
+    // The first layer named "Tile" can only be this one if this one has that name: the name
+    // is read first, as most contacts are with other layers.
+    static constexpr std::string_view kTile = "Tile";
+    if (layer < 0 || layer >= Engine::LayerMask::kLayerCount)
+        return Engine::LayerMask::NameToLayer(kTile) == layer;
+    return Engine::LayerMask::LayerToName(layer) == kTile &&
+           Engine::LayerMask::NameToLayer(kTile) == layer;
+}
+
 void Unit::CollectOwnSides(const Engine::Collider& collider) {
     const auto* link = collider.gameObject().GetComponent<Utils::SceneObjectRef>();
-    if (!link || collider.gameObject().layer() != Engine::LayerMask::NameToLayer("Tile")) {
-        _sides.assign(AllSides().begin(), AllSides().end());
+    if (!link || !OnTileLayer(collider.gameObject().layer())) {
+        if (!_sidesAreAll) _sides.assign(AllSides().begin(), AllSides().end());
+        _sidesAreAll = true;
         return;
     }
     _sides.clear();
+    _sidesAreAll = false;
     const Tiles::Tile* tile =
         link->RefObject ? link->RefObject->GetComponent<Tiles::Tile>() : nullptr;
     if (!tile) return;

@@ -129,6 +129,8 @@ private:
     void RemoveEntered(const Engine::Collider& collider);
     // The sides of the hit tile whose neighbour is this unit's owner's.
     void CollectOwnSides(const Engine::Collider& collider);
+    // The layer is the first one named "Tile".
+    static bool OnTileLayer(int layer);
 
     Engine::Ref<Controllers::GameController> _gameController;
     Engine::Ref<Buildings::Building> _building;
@@ -152,6 +154,8 @@ private:
     // The collision that already turned the unit in this physics step.
     const Engine::Collision* _currentCollision = nullptr;
     std::vector<Extensions::BoxDirection> _sides;
+    // _sides holds AllSides().
+    bool _sidesAreAll = false;
     // The walk of the last step that was upright, and what it was made of.
     StepBasis _stepBasis{};
     bool _stepKnown = false;

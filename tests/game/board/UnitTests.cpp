@@ -11,7 +11,9 @@
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "game/Content/Layers.h"
 #include "game/Gameplay/Buildings/Building.h"
 #include "game/Gameplay/Controllers/GameController.h"
 #include "game/Gameplay/ResourceItem.h"
@@ -308,6 +310,48 @@ TEST_F(UnitTest, OnlyTheFirstCollisionOfAStepTurnsAndOwnNeighboursOpenTheXFace) 
     unit->transform().SetForward(Vector3(-1, 0, -1));
     unit->OnCollisionEnter(first);
     EXPECT_NEAR(unit->transform().eulerAngles().y, 315.0f, 1e-3f) << "heading (-1, 0, 1)";
+}
+
+// Only a box on the first layer named "Tile" narrows the sides to the owner's neighbours; any
+// other layer keeps all four open.
+TEST_F(UnitTest, OnlyTheFirstLayerNamedTileNarrowsTheOpenSides) {
+    auto grid = MakeGrid(2, 1);
+    Gameplay::Tiles::Tile* hit = grid[0][0];
+    hit->owner = Player::Red;
+    grid[1][0]->owner = Player::Red;  // no side of the hit tile is the unit's own
+    Unit* unit = MakeUnit(UnitType::Warrior, Player::Main, Vector3(1, 0, 1));
+    unit->randomAngle = 0.0f;
+    runtime.RunFrames(1);
+    Engine::GameObject& box = hit->Collider()->gameObject();
+    const int tileLayer = box.layer();
+    ASSERT_EQ(Engine::LayerMask::LayerToName(tileLayer), "Tile");
+    const int lowerLayer = 3;
+    const std::string lowerName = Engine::LayerMask::LayerToName(lowerLayer);
+    struct Case {
+        const char* name;
+        int layer;
+        bool lowerLayerNamedTile;
+        float yaw;  // 315: the z face, as no side is open; 135: the open right side wins
+    };
+    const Case cases[] = {
+        {"the tile layer", tileLayer, false, 315.0f},
+        {"the building layer", Content::Layers::Building, false, 135.0f},
+        {"a second layer named Tile", tileLayer, true, 135.0f},
+        {"the tile layer again", tileLayer, false, 315.0f},
+    };
+    for (const Case& c : cases) {
+        Engine::LayerMask::SetLayerName(lowerLayer, c.lowerLayerNamedTile ? "Tile" : lowerName);
+        box.SetLayer(c.layer);
+        unit->FixedUpdate();
+        unit->transform().SetForward(Vector3(-1, 0, -1));
+        const Engine::Collision contact =
+            Contact(*unit, *hit->Collider(), Vector3(0.5f, 0.0f, 0.5f));
+        unit->OnCollisionEnter(contact);
+        EXPECT_NEAR(unit->transform().eulerAngles().y, c.yaw, 1e-3f) << c.name;
+        unit->OnCollisionExit(contact);
+    }
+    Engine::LayerMask::SetLayerName(lowerLayer, lowerName);
+    box.SetLayer(tileLayer);
 }
 
 TEST_F(UnitTest, AContinuingCollisionTurnsTheUnitEveryEightyMilliseconds) {
