@@ -262,6 +262,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (_parent) _parent->RemoveChild(this);
     _parent = parent;
+    ++s_hierarchyVersion;
     if (_parent) {
         _parent->_children.push_back(this);
         _parent->_childrenMoved = _parent->_childrenMarked = false;
@@ -353,6 +354,7 @@ void Transform::RemoveChild(Transform* child) {
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
     _children.erase(it);
+    ++s_hierarchyVersion;
     if (child->_watchedInTree > 0) {
         ListWatchedChildren();
         AddWatched(-child->_watchedInTree);

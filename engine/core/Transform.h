@@ -83,6 +83,8 @@ public:
 
     // Advances whenever this transform's world placement changes (also through a parent).
     std::uint64_t changeStamp() const { return _dirty ? DirtyStamp() : _changeStamp; }
+    // Advances whenever some transform leaves its parent or gets a new one.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
     // One watcher (the physics world) is told when a watched transform's world placement
     // changes (moved, re-parented, also through a parent) or its object's layer changes. The
@@ -94,6 +96,15 @@ public:
     void SetWatchTag(int tag) {
         if (tag >= 0 && !_everWatched) CountWatched();
         _watchTag = tag;
+    }
+    // fn(t) for this transform and every descendant that is or was ever watched: every one
+    // with a watch tag is among them.
+    template <class Fn>
+    void ForEachEverWatched(Fn&& fn) {
+        if (_watchedInTree == 0) return;
+        fn(*this);
+        for (std::size_t i = 0; i < _watchedChildren.size(); ++i)
+            _watchedChildren[i]->ForEachEverWatched(fn);
     }
 
 protected:
@@ -107,6 +118,7 @@ private:
 
     static inline ChangeHook s_changeHook = nullptr;
     static inline std::uint64_t s_lastStamp = 1;
+    static inline std::uint64_t s_hierarchyVersion = 1;
 
     // A move or a new scale leaves the world rotations of the subtree as they are; a turn or a
     // new parent does not.

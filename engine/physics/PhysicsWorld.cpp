@@ -251,6 +251,7 @@ void World::WatchTransform(int index) {
     }
     _watches[tag].proxies.push_back(index);
     _proxies[index].watch = tag;
+    ++_watchVersion;
 }
 
 void World::UnwatchTransform(int index, bool transformAlive) {
@@ -258,6 +259,7 @@ void World::UnwatchTransform(int index, bool transformAlive) {
     if (p.watch < 0) return;
     WatchEntry& entry = _watches[p.watch];
     std::erase(entry.proxies, index);
+    ++_watchVersion;
     if (!entry.proxies.empty()) return;
     if (transformAlive) entry.transform->SetWatchTag(-1);
     entry.transform = nullptr;
@@ -295,6 +297,7 @@ void World::Register(Rigidbody& b) {
     b._index = static_cast<int>(_bodies.size());
     b._epoch = _epoch;
     b._proxies.clear();
+    ++_bodyVersion;
     _bodies.push_back(&b);
     if (b._hasRotationTarget) _rotating.push_back(&b);
     _bodiesSorted = false;
@@ -333,6 +336,8 @@ std::vector<int> World::DetachBody(Rigidbody& b) {
     _bodies.pop_back();
     b._index = -1;
     _bodiesSorted = false;
+    ++_bodyVersion;
+    ++_watchVersion;
     std::vector<int> proxies = std::move(b._proxies);
     b._proxies.clear();
     for (int p : proxies) {
@@ -355,8 +360,11 @@ void World::ForgetBody(Rigidbody& b) {
 
 void World::Relink(int index) {
     Proxy& p = _proxies[index];
+    p.linkedHierarchy = Transform::hierarchyVersion();
+    p.linkedBodies = _bodyVersion;
     Rigidbody* body = FindBody(*p.collider);
     if (body == p.body) return;
+    ++_watchVersion;
     if (p.body) {
         auto& list = p.body->_proxies;
         list.erase(std::remove(list.begin(), list.end(), index), list.end());
@@ -376,6 +384,8 @@ void World::RelinkSubtree(Transform& root) {
 
 void World::Reset() {
     ++_epoch;
+    ++_bodyVersion;
+    ++_watchVersion;
     _proxies.clear();
     _links.clear();
     _linked.clear();
@@ -431,7 +441,9 @@ void World::RefreshProxy(int index) {
     c.ShapeParameters(a, b);
     if (stamp == p.stamp && Same(a, p.paramA) && Same(b, p.paramB)) return;
     // A moved collider may have been re-parented under (or away from) a body.
-    if (stamp != p.stamp && (!p.body || &p.body->gameObject() != &c.gameObject())) Relink(index);
+    if (stamp != p.stamp && (!p.body || &p.body->gameObject() != &c.gameObject()) &&
+        (p.linkedHierarchy != Transform::hierarchyVersion() || p.linkedBodies != _bodyVersion))
+        Relink(index);
     Proxy& q = _proxies[index];
     q.stamp = stamp;
     q.paramA = a;
@@ -1370,18 +1382,45 @@ void World::WriteBack() {
             PlaceBody(*body, body->_stepPosition);
         }
         // Its own colliders' shapes moved along already: the body's transform need not tell
-        // the world (its children's colliders are skipped through _writingBack).
+        // the world (its children's colliders are skipped through _writingBack). When its
+        // subtree holds no other collider, nothing is told at all.
         Transform& transform = *_bodyTransforms[k];
-        const int tag = transform.watchTag();
-        transform.SetWatchTag(-1);
-        _writingBack = body;
-        transform.SetPosition(body->_stepPosition);
-        _writingBack = nullptr;
-        transform.SetWatchTag(tag);
+        if (Transform::changeHook() == &World::TransformChanged &&
+            QuietWriteBack(*body, transform)) {
+            Transform::SetChangeHook(nullptr);
+            transform.SetPosition(body->_stepPosition);
+            Transform::SetChangeHook(&World::TransformChanged);
+        } else {
+            const int tag = transform.watchTag();
+            transform.SetWatchTag(-1);
+            _writingBack = body;
+            transform.SetPosition(body->_stepPosition);
+            _writingBack = nullptr;
+            transform.SetWatchTag(tag);
+        }
         // The shapes were moved along; only the stamps need to catch up.
         for (int index : body->_proxies)
             _proxies[index].stamp = _proxies[index].transform->changeStamp();
     }
+}
+
+bool World::QuietWriteBack(Rigidbody& body, Transform& transform) {
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (body._quietHierarchy == hierarchy && body._quietWatches == _watchVersion)
+        return body._quietWriteBack;
+    body._quietHierarchy = hierarchy;
+    body._quietWatches = _watchVersion;
+    bool quiet = true;
+    transform.ForEachEverWatched([&](Transform& t) {
+        const int tag = t.watchTag();
+        // TransformChanged ignores a tag that is not the world's.
+        if (tag < 0 || tag >= static_cast<int>(_watches.size()) || _watches[tag].transform != &t)
+            return;
+        for (int index : _watches[tag].proxies)
+            if (_proxies[index].body != &body) quiet = false;
+    });
+    body._quietWriteBack = quiet;
+    return quiet;
 }
 
 // --- Events ----------------------------------------------------------------------------------

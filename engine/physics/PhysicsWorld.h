@@ -48,6 +48,9 @@ struct alignas(64) Proxy {
     Transform* transform = nullptr;
     std::uint64_t stamp = 0;
     Vector3 paramA, paramB;
+    // Transform::hierarchyVersion() and World::_bodyVersion when its body was last looked up:
+    // while both stay, the lookup would find the same body.
+    std::uint64_t linkedHierarchy = 0, linkedBodies = 0;
 };
 
 // A moving collider as detection sees it, kept in space order from step to step: what the
@@ -160,6 +163,10 @@ private:
     std::uint64_t _listensReadAt = 0;  // GameObject::attachCount() when all listens were read
     bool _listensRead = false;
     Rigidbody* _writingBack = nullptr;  // its shapes follow its transform already
+    // Advance with every registration of a body or its leaving (what a body lookup finds), and
+    // with every change of a watch entry or of a proxy's body (what the change hook queues).
+    std::uint64_t _bodyVersion = 1;
+    std::uint64_t _watchVersion = 1;
     // The transforms of registered colliders, by the tag the world gives them.
     struct WatchEntry {
         Transform* transform = nullptr;
@@ -357,6 +364,9 @@ private:
     void Detect();
     void Correct();
     void WriteBack();
+    // Whether moving the body's transform would queue nothing: every watched transform of its
+    // subtree holds only colliders of this body.
+    bool QuietWriteBack(Rigidbody& body, Transform& transform);
     void BuildEvents();
     void Dispatch();
     void PrefetchEvent(std::size_t event, bool objects) const;

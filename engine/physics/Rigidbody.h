@@ -88,6 +88,9 @@ private:
     bool _hasRotationTarget = false;
     int _index = -1;
     std::uint64_t _epoch = 0;
+    // World::QuietWriteBack's answer, and the versions it was found at.
+    bool _quietWriteBack = false;
+    std::uint64_t _quietHierarchy = 0, _quietWatches = 0;
 };
 
 }  // namespace Engine

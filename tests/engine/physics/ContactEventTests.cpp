@@ -215,6 +215,71 @@ TEST_F(ContactEvents, ALayerThatMeetsNothingComesBackWhenTheMatrixChanges) {
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:tile"}));
 }
 
+// A moving body's write-back moves its whole subtree: a collider there with a body of its own,
+// however it came to be so, must follow it to the tile.
+TEST_F(ContactEvents, AColliderWithItsOwnBodyRidingAMovingBodyReachesWhatItIsCarriedTo) {
+    const struct {
+        const char* how;
+        std::function<void(GameObject& rider, GameObject& carrier)> before;
+        std::function<void(GameObject& rider, GameObject& carrier)> after;
+    } cases[] = {
+        {"own body from the start",
+         [](GameObject& rider, GameObject& carrier) {
+             rider.transform().SetParent(&carrier.transform());
+             rider.AddComponent<Rigidbody>()->useGravity = false;
+         },
+         [](GameObject&, GameObject&) {}},
+        {"own body added while carried",
+         [](GameObject& rider, GameObject& carrier) {
+             rider.transform().SetParent(&carrier.transform());
+         },
+         [](GameObject& rider, GameObject&) {
+             rider.AddComponent<Rigidbody>()->useGravity = false;
+         }},
+        {"put under the carrier while it moves",
+         [](GameObject& rider, GameObject&) {
+             rider.AddComponent<Rigidbody>()->useGravity = false;
+         },
+         [](GameObject& rider, GameObject& carrier) {
+             rider.transform().SetPosition(carrier.transform().position() + Vector3(0, 2, 0));
+             rider.transform().SetParent(&carrier.transform());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Box("tile", {0, 2, 0})->SetIsTrigger(true);
+        SphereCollider* carrier = Unit("carrier", {-3, 0, 0});
+        GameObject* rider = GameObject::Create("rider");
+        rider->transform().SetPosition({-3, 2, 0});
+        Record(rider->AddComponent<SphereCollider>());
+        rider->GetComponent<SphereCollider>()->SetRadius(0.25f);
+        c.before(*rider, carrier->gameObject());
+        Rigidbody* body = carrier->attachedRigidbody();
+        ASSERT_NE(body, nullptr);
+        float x = -3.0f;
+        for (int step = 0; step < 2; ++step) {
+            x += 0.25f;
+            body->MovePosition({x, 0, 0});
+            Physics::Simulate(0.02f);
+        }
+        c.after(*rider, carrier->gameObject());
+        EXPECT_EQ(TakeLog(), Log{});
+        while (x < 0.0f) {
+            x += 0.25f;
+            body->MovePosition({x, 0, 0});
+            Physics::Simulate(0.02f);
+        }
+        // Carried from x = -3 to x = 0, the rider is inside the tile.
+        EXPECT_NEAR(rider->transform().position().x, 0.0f, 1e-5f);
+        Log got = TakeLog();
+        EXPECT_NE(std::find(got.begin(), got.end(), "rider:TriggerEnter:tile"), got.end())
+            << ::testing::PrintToString(got);
+        ObjectRegistry::Instance().DestroyAll();
+        Physics::ResetAll();
+        TakeLog();
+    }
+}
+
 // A step looks only at the colliders that changed; every way of bringing a still box to a unit
 // must reach it: its own transform, a parent's, a new parent, a disable-move-enable.
 TEST_F(ContactEvents, AStillBoxBroughtToAUnitInAnyWayTouchesItNextStep) {
