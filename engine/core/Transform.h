@@ -83,6 +83,9 @@ public:
 
     // Advances whenever this transform's world placement changes (also through a parent).
     std::uint64_t changeStamp() const { return _dirty ? DirtyStamp() : _changeStamp; }
+    // The stamp of the latest change anywhere: right after a transform changed, every
+    // transform of its subtree reads it as its changeStamp().
+    static std::uint64_t newestStamp() { return s_lastStamp; }
     // Advances whenever some transform leaves its parent or gets a new one.
     static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 

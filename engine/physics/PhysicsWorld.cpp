@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <typeinfo>
@@ -1026,7 +1027,8 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
         const std::size_t count = column->count;
         if (readIgnores) {
             // Looked up when an entry is first met.
-            n.columnIgnored.assign(count, kUnread);
+            if (n.columnIgnored.size() < count) n.columnIgnored.resize(count);
+            if (count > 0) std::memset(n.columnIgnored.data(), kUnread, count);
             n.ignoresOf = self.generation;
             n.ignoreStamp = self.collider->_ignoreStamp;
         }
@@ -1398,9 +1400,15 @@ void World::WriteBack() {
             _writingBack = nullptr;
             transform.SetWatchTag(tag);
         }
-        // The shapes were moved along; only the stamps need to catch up.
-        for (int index : body->_proxies)
-            _proxies[index].stamp = _proxies[index].transform->changeStamp();
+        // The shapes were moved along; only the stamps need to catch up. The transform and
+        // its children read the stamp of the move just made.
+        const std::uint64_t moved = Transform::newestStamp();
+        for (int index : body->_proxies) {
+            Proxy& p = _proxies[index];
+            p.stamp = p.transform == &transform || p.transform->parent() == &transform
+                          ? moved
+                          : p.transform->changeStamp();
+        }
     }
 }
 

@@ -604,7 +604,9 @@ TEST_F(HierarchyTest, CachedPlacementsFollowAnyMixOfChangesAndReads) {
             // Under another node that is not below it (the root never moves away).
             Transform* to = all[next(static_cast<std::uint32_t>(all.size()))];
             changed = to != t.parent() && !to->IsChildOf(t);
+            const std::uint64_t version = Transform::hierarchyVersion();
             if (changed) t.SetParent(to, next(2) == 0);
+            EXPECT_EQ(Transform::hierarchyVersion() != version, changed) << "step " << step;
         } else if (what == 5) {
             if (t.watchTag() < 0) t.SetWatchTag(static_cast<int>(next(100)));
         } else if (what == 6) {
@@ -617,6 +619,18 @@ TEST_F(HierarchyTest, CachedPlacementsFollowAnyMixOfChangesAndReads) {
         if (changed) {
             WatchedBelow(t, want);
             EXPECT_EQ(g_told, want) << "step " << step;
+            // The walk over the ever-watched finds the watched ones in the same order.
+            std::vector<std::pair<Transform*, int>> found;
+            t.ForEachEverWatched([&found](Transform& x) {
+                if (x.watchTag() >= 0) found.emplace_back(&x, x.watchTag());
+            });
+            EXPECT_EQ(found, want) << "step " << step;
+            // Right after the change, the whole subtree reads its stamp.
+            std::vector<Transform*> below{&t};
+            for (std::size_t i = 0; i < below.size(); ++i) {
+                EXPECT_EQ(below[i]->changeStamp(), Transform::newestStamp()) << "step " << step;
+                for (Transform* child : below[i]->children()) below.push_back(child);
+            }
         }
         if (next(4) != 0) continue;  // mostly unread between changes
         for (Transform* x : all) {
