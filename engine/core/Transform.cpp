@@ -70,14 +70,18 @@ void Transform::MarkTree(std::uint64_t stamp, bool rotationToo) {
     _changeStamp = stamp;
     TellWatcher();
     if (rotationToo ? _childrenMarked : _childrenMoved) {
-        for (std::size_t i = 0; i < _watchedChildren.size(); ++i)
-            _watchedChildren[i]->MarkTree(stamp, rotationToo);
+        for (std::size_t i = 0; i < _watchedChildren.size(); ++i) {
+            Transform* child = _watchedChildren[i];
+            if (!s_changeHook && child->MarkedAlready(rotationToo)) continue;
+            child->MarkTree(stamp, rotationToo);
+        }
         return;
     }
     _childrenMoved = true;
     if (rotationToo) _childrenMarked = true;
     for (Transform* child : _children) {
         if (child->_watchedInTree > 0) {
+            if (!s_changeHook && child->MarkedAlready(rotationToo)) continue;
             child->MarkTree(stamp, rotationToo);
             continue;
         }

@@ -127,6 +127,11 @@ private:
     // new parent does not.
     void MarkDirty(bool rotationToo = true);
     void MarkTree(std::uint64_t stamp, bool rotationToo);
+    // Dirty in all a move (or a turn) marks, and so is its whole subtree: with no watcher to
+    // tell, a walk need not go into it.
+    bool MarkedAlready(bool rotationToo) const {
+        return _dirty && _positionDirty && (!rotationToo || _rotationDirty);
+    }
     // A part of this transform's cached world values was just computed: the next move must
     // walk into it again (a watched one is walked into anyway).
     void Cleaned() const {

@@ -590,6 +590,11 @@ TEST_F(HierarchyTest, CachedPlacementsFollowAnyMixOfChangesAndReads) {
         Transform& t = *all[next(static_cast<std::uint32_t>(all.size()))];
         const std::uint32_t what = next(10);
         g_told.clear();
+        // Some changes are made with no watcher at all: nothing is told, and they may leave
+        // dirty watched transforms alone.
+        const bool unwatched = next(4) == 0;
+        const Transform::ChangeHook hook = Transform::changeHook();
+        if (unwatched) Transform::SetChangeHook(nullptr);
         std::vector<std::pair<Transform*, int>> want;
         bool changed = what <= 3;
         if (what == 0) {
@@ -616,9 +621,10 @@ TEST_F(HierarchyTest, CachedPlacementsFollowAnyMixOfChangesAndReads) {
         } else {
             t.position();
         }
+        Transform::SetChangeHook(hook);
         if (changed) {
             WatchedBelow(t, want);
-            EXPECT_EQ(g_told, want) << "step " << step;
+            EXPECT_EQ(g_told, unwatched ? decltype(want){} : want) << "step " << step;
             // The walk over the ever-watched finds the watched ones in the same order.
             std::vector<std::pair<Transform*, int>> found;
             t.ForEachEverWatched([&found](Transform& x) {
