@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
@@ -30,6 +31,15 @@ bool IsOne(const Vector3& v) {
 Vector3 IdentityRotate(const Vector3& v) {
     return {(v.x + 0.0f * v.y) + 0.0f * v.z, (0.0f * v.x + v.y) + 0.0f * v.z,
             (0.0f * v.x + 0.0f * v.y) + v.z};
+}
+
+bool IsZeroBits(const Vector3& v) {
+    return std::bit_cast<std::uint32_t>(v.x) == 0u && std::bit_cast<std::uint32_t>(v.y) == 0u &&
+           std::bit_cast<std::uint32_t>(v.z) == 0u;
+}
+
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 Vector3 InverseRotate(const Quaternion& rotation, const Vector3& v) {
@@ -128,6 +138,7 @@ void Transform::UpdateWorld() const {
     } else {
         _worldMatrix = local;
     }
+    _identityChain = _plain && IsZeroBits(_localPosition) && (!_parent || _parent->_identityChain);
     // The stamp it read while dirty stays.
     _changeStamp = DirtyStamp();
     _dirty = false;
@@ -160,7 +171,13 @@ Vector3 Transform::ChildPosition() const {
     // Moved since the last matrix: the parent's matrix times the local position is the world
     // matrix's last column, sum for sum, without building the rest of it.
     if (_dirty) {
-        _worldPosition = _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition);
+        const Matrix4x4& parent = _parent->localToWorldMatrix();
+        // The identity's ((1 * x + 0 * y) + 0 * z) + 0: x itself, but a zero comes out +0.
+        if (_parent->_identityChain && IsFinite(_localPosition))
+            _worldPosition = {_localPosition.x + 0.0f, _localPosition.y + 0.0f,
+                              _localPosition.z + 0.0f};
+        else
+            _worldPosition = parent.MultiplyPoint3x4(_localPosition);
     } else {
         _worldPosition = {_worldMatrix.m03, _worldMatrix.m13, _worldMatrix.m23};
     }
@@ -201,6 +218,9 @@ Vector3 Transform::TransformPoint(const Vector3& point) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    // Every level of an identity chain takes off +0 (no change to a finite value) and rotates
+    // by the identity, which gives the same value again when applied to its own result.
+    if (!_dirty && _identityChain && IsFinite(point)) return IdentityRotate(point);
     // Inverse of T*R*S, walked through the parents to avoid a general matrix inverse.
     Vector3 local = _parent ? _parent->InverseTransformPoint(point) : point;
     if (_plain) return IdentityRotate(local - _localPosition);

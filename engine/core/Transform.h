@@ -171,6 +171,9 @@ private:
     bool _plain = true;
 
     mutable Matrix4x4 _worldMatrix = Matrix4x4::identity;
+    // Found with the matrix (valid while not dirty): this transform and every ancestor are plain
+    // at a local position of (+0, +0, +0), so the world matrix is the identity exactly.
+    mutable bool _identityChain = false;
     // Kept apart from the matrix: rotations and positions are read far more often than
     // matrices.
     mutable bool _rotationDirty = true;

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -402,6 +404,126 @@ TEST_F(HierarchyTest, AMovedChildReadsTheSamePlacementAsItsWorldMatrix) {
     }
 }
 
+namespace {
+
+// The world matrix built afresh: the parent's times the local TRS, up the chain.
+Matrix4x4 MatrixByFormula(const Transform& t) {
+    Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? MatrixByFormula(*t.parent()) * local : local;
+}
+
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kTiny = std::numeric_limits<float>::denorm_min();
+
+// Zeros of both signs beside values of both signs (a zero's sign in the result depends on its
+// neighbours'), tiny and huge values, infinities and NaN.
+const Vector3 kAwkwardPoints[] = {
+    {0.0f, 0.0f, 0.0f},      {-0.0f, -0.0f, -0.0f}, {-0.0f, -5.0f, -7.0f}, {-0.0f, 5.0f, -7.0f},
+    {-0.0f, -5.0f, 7.0f},    {3.0f, -0.0f, -0.0f},  {-2.5f, -0.0f, -1.0f}, {kTiny, -kTiny, -0.0f},
+    {1e38f, -3e38f, 1e-30f}, {kInf, 0.0f, -0.0f},   {-0.0f, -kInf, -1.0f}, {-0.0f, -1.0f, kNaN},
+    {kNaN, -0.0f, 2.0f},     {0.1f, 0.2f, 0.3f},
+};
+
+}  // namespace
+
+// Below transforms that are all unturned, unscaled and at (+0, +0, +0), inverse points and
+// children's positions take a shorter way; for every point, and for chains that just miss being
+// such (a -0 or tiny position, a -0 rotation, a scale), they must be what the general formula
+// gives bit for bit.
+TEST_F(HierarchyTest, IdentityChainsAnswerAsTheGeneralFormulaBitForBit) {
+    const struct {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    } levels[] = {
+        {{0.0f, 0.0f, 0.0f}, Quaternion::identity, Vector3::one},
+        {{-0.0f, 0.0f, 0.0f}, Quaternion::identity, Vector3::one},
+        {{0.0f, 0.0f, kTiny}, Quaternion::identity, Vector3::one},
+        {{0.0f, 0.0f, 0.0f}, Quaternion(-0.0f, 0.0f, 0.0f, 1.0f), Vector3::one},
+        {{0.0f, 0.0f, 0.0f}, Quaternion::identity, Vector3(1.0f, 2.0f, 1.0f)},
+    };
+    for (int depth = 1; depth <= 3; ++depth) {
+        for (std::size_t odd = 0; odd < std::size(levels); ++odd) {
+            for (int oddLevel = 0; oddLevel < depth; ++oddLevel) {
+                GameObject* root = nullptr;
+                Transform* leaf = nullptr;
+                for (int level = 0; level < depth; ++level) {
+                    auto* go = GameObject::Create("level", leaf);
+                    if (!root) root = go;
+                    leaf = &go->transform();
+                    const auto& l = levels[level == oddLevel ? odd : 0];
+                    leaf->SetLocalPosition(l.position);
+                    leaf->SetLocalRotation(l.rotation);
+                    leaf->SetLocalScale(l.scale);
+                }
+                auto* child = GameObject::Create("child", leaf);
+                for (int read = 0; read < 2; ++read) {
+                    // The second time the chain's matrices are built, as a running game has them.
+                    for (const Vector3& p : kAwkwardPoints) {
+                        EXPECT_TRUE(
+                            SameBits(leaf->InverseTransformPoint(p), InverseByFormula(*leaf, p)))
+                            << "depth " << depth << ", odd level " << oddLevel << " is " << odd
+                            << ", point (" << p.x << ", " << p.y << ", " << p.z << ")";
+                        child->transform().SetLocalPosition(p);
+                        EXPECT_TRUE(SameBits(child->transform().position(),
+                                             MatrixByFormula(*leaf).MultiplyPoint3x4(p)))
+                            << "depth " << depth << ", odd level " << oddLevel << " is " << odd
+                            << ", local position (" << p.x << ", " << p.y << ", " << p.z << ")";
+                    }
+                    leaf->localToWorldMatrix();
+                }
+                DestroyImmediate(root);
+            }
+        }
+    }
+}
+
+// What a transform found about its chain with its matrix must not outlive a change of any level.
+TEST_F(HierarchyTest, AnIdentityChainIsForgottenWhenALevelChanges) {
+    auto* root = GameObject::Create("root");
+    auto* other = GameObject::Create("other");
+    auto* middle = GameObject::Create("middle", &root->transform());
+    auto* leaf = GameObject::Create("leaf", &middle->transform());
+    auto* child = GameObject::Create("child", &leaf->transform());
+    Transform& t = leaf->transform();
+    const Vector3 probe(-0.0f, -2.0f, 1.5f);
+    const Vector3 local(-0.0f, 0.75f, -0.0f);
+    auto check = [&](const char* step) {
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_TRUE(SameBits(t.InverseTransformPoint(probe), InverseByFormula(t, probe)))
+                << step;
+            child->transform().SetLocalPosition(local);
+            EXPECT_TRUE(
+                SameBits(child->transform().position(), MatrixByFormula(t).MultiplyPoint3x4(local)))
+                << step;
+            t.localToWorldMatrix();
+        }
+    };
+    check("all at the origin");
+    root->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    check("root moved");
+    root->transform().SetLocalPosition(Vector3::zero);
+    check("root back");
+    middle->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    check("middle turned");
+    middle->transform().SetLocalRotation(Quaternion::identity);
+    check("middle unturned");
+    root->transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    check("root scaled");
+    root->transform().SetLocalScale(Vector3::one);
+    check("root unscaled");
+    other->transform().SetLocalPosition({0.0f, 3.0f, 0.0f});
+    middle->transform().SetParent(&other->transform(), false);
+    check("middle under a moved root");
+    middle->transform().SetParent(&root->transform(), false);
+    check("middle back under the root");
+    t.SetLocalPosition({-0.0f, 0.0f, 0.0f});
+    check("leaf at -0");
+    DestroyImmediate(root);
+    DestroyImmediate(other);
+}
+
 // The world rotation is kept between reads, and each level remembers whether it is unturned and
 // unscaled; every way of changing a transform or one of its parents must leave neither stale.
 TEST_F(HierarchyTest, CachedWorldRotationAndInverseFollowEveryChange) {
@@ -559,11 +681,6 @@ TEST_F(HierarchyTest, WatchedDescendantsAreToldOfEveryMoveOfTheirAncestors) {
 // must leave every cached value what a fresh computation gives, bit for bit, and tell the
 // watcher of every watched transform below a change, in hierarchy order.
 namespace {
-Matrix4x4 MatrixByFormula(const Transform& t) {
-    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-    return t.parent() ? MatrixByFormula(*t.parent()) * local : local;
-}
-
 void WatchedBelow(Transform& t, std::vector<std::pair<Transform*, int>>& out) {
     if (t.watchTag() >= 0) out.emplace_back(&t, t.watchTag());
     for (Transform* child : t.children()) WatchedBelow(*child, out);
