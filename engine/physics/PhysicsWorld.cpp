@@ -408,6 +408,9 @@ void World::Reset() {
     _pendingExits.clear();
     _staticGrid.Clear();
     _gridItems.clear();
+    _builtItems.clear();
+    _gridExtras.clear();
+    _gridStale = false;
     _staticBuilt = false;
     _staticTouched.clear();
     ++_staticVersion;
@@ -552,7 +555,8 @@ bool World::PatchTouchedStatics() {
         const auto k = static_cast<std::size_t>(place);
         if (SameItem(item, _gridItems[k])) continue;
         _gridItems[k] = item;
-        placed[_staticGrid.PlaceOf(k)] = item;
+        // (A stale grid's places are of the items it was built from.)
+        if (!_gridStale) placed[_staticGrid.PlaceOf(k)] = item;
     }
     _staticTouched.clear();
     return true;
@@ -586,18 +590,65 @@ void World::RebuildStaticGrid() {
         // cleared): a build would place every item where it is, so the items are patched there
         // and the neighbour lists, which name items by place, stay valid.
         std::vector<SpatialGrid::Item>& placed = _staticGrid.mutableItems();
-        for (std::size_t i = 0; i < _gridScratch.size(); ++i)
-            if (!SameItem(_gridScratch[i], _gridItems[i]))
-                placed[_staticGrid.PlaceOf(i)] = _gridScratch[i];
+        if (!_gridStale)
+            for (std::size_t i = 0; i < _gridScratch.size(); ++i)
+                if (!SameItem(_gridScratch[i], _gridItems[i]))
+                    placed[_staticGrid.PlaceOf(i)] = _gridScratch[i];
         std::swap(_gridItems, _gridScratch);
         return;
     }
     ColumnsFollow(_gridItems, _gridScratch);
     std::swap(_gridItems, _gridScratch);
-    if (!_gridItems.empty()) _staticGrid.SetCellSize(CellSizeFor(extent, _gridItems.size()));
-    _staticGrid.Build(_gridItems);
-    _staticBuilt = true;
+    _gridExtent = extent;
     ++_staticVersion;
+    if (!_staticBuilt) {
+        BuildStaticGrid();
+        return;
+    }
+    // The newcomers: items the grid does not hold as they are now (both lists by proxy).
+    _gridStale = true;
+    _gridExtras.clear();
+    std::size_t built = 0;
+    for (std::size_t i = 0; i < _gridItems.size(); ++i) {
+        const SpatialGrid::Item& now = _gridItems[i];
+        while (built < _builtItems.size() && _builtItems[built].id < now.id) ++built;
+        const bool held = built < _builtItems.size() && _builtItems[built].id == now.id &&
+                          _builtItems[built].key == now.key &&
+                          SameBits(_builtItems[built].box.min, now.box.min) &&
+                          SameBits(_builtItems[built].box.max, now.box.max);
+        if (!held) _gridExtras.push_back(static_cast<int>(i));
+    }
+    if (_gridExtras.size() > kMaxGridExtras) BuildStaticGrid();
+}
+
+void World::BuildStaticGrid() {
+    if (!_gridItems.empty()) _staticGrid.SetCellSize(CellSizeFor(_gridExtent, _gridItems.size()));
+    _staticGrid.Build(_gridItems);
+    _builtItems = _gridItems;
+    _gridExtras.clear();
+    _gridStale = false;
+    _staticBuilt = true;
+}
+
+template <class Fn>
+void World::QueryStatics(const Aabb& box, Fn&& fn) const {
+    if (!_gridStale) {
+        _staticGrid.Query(box, [&](const SpatialGrid::Item& item) {
+            fn(_gridPlace[static_cast<std::size_t>(item.id)]);
+        });
+        return;
+    }
+    _staticGrid.Query(box, [&](const SpatialGrid::Item& item) {
+        const auto id = static_cast<std::size_t>(item.id);
+        const int place = id < _gridPlace.size() ? _gridPlace[id] : -1;
+        if (place < 0) return;
+        const SpatialGrid::Item& now = _gridItems[static_cast<std::size_t>(place)];
+        if (now.key == item.key && SameBits(now.box.min, item.box.min) &&
+            SameBits(now.box.max, item.box.max))
+            fn(place);
+    });
+    for (int place : _gridExtras)
+        if (_gridItems[static_cast<std::size_t>(place)].box.Overlaps(box)) fn(place);
 }
 
 // --- Pair filter -----------------------------------------------------------------------------
@@ -721,6 +772,8 @@ void World::MoveBodies(float dt) {
 }
 
 void World::ResolveAgainstStatics(Rigidbody& body) {
+    // Pushes are applied in the grid's order: the grid must be the one a build gives now.
+    if (_gridStale) BuildStaticGrid();
     Vector3 free = FreeAxes(body);
     for (std::size_t k = 0; k < body._proxies.size(); ++k) {
         int index = body._proxies[k];
@@ -855,7 +908,7 @@ void World::LayOutColumns() {
     c.live = 0;
     c.nx = c.nz = 0;
     c.reach = _moverReach;
-    const std::vector<SpatialGrid::Item>& items = _staticGrid.items();
+    const std::vector<SpatialGrid::Item>& items = _gridItems;
     if (items.empty() || !(c.reach > 0.0f)) return;
     float lowX = kInfinity, highX = -kInfinity, lowZ = kInfinity, highZ = -kInfinity;
     float lowY = kInfinity, highY = -kInfinity;
@@ -960,7 +1013,8 @@ void World::BuildColumn(int index) {
     query.min.y = c.lowY;
     query.max.y = c.highY;
     column.first = static_cast<std::uint32_t>(c.entries.size());
-    _staticGrid.Query(query, [&c](const SpatialGrid::Item& item) {
+    QueryStatics(query, [this, &c](int place) {
+        const SpatialGrid::Item& item = _gridItems[static_cast<std::size_t>(place)];
         c.entries.push_back({item.box, item.id, item.key});
     });
     column.count = static_cast<std::uint32_t>(c.entries.size()) - column.first;
@@ -994,7 +1048,7 @@ inline const World::StaticColumns::Column* World::ColumnFor(const Aabb& box, int
 template <class Fn>
 void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
     StaticNeighbours& n = _neighbours[static_cast<std::size_t>(mover.proxy)];
-    const std::vector<SpatialGrid::Item>& items = _staticGrid.items();
+    const std::vector<SpatialGrid::Item>& items = _gridItems;
     const Proxy& self = _proxies[static_cast<std::size_t>(mover.proxy)];
     bool readIgnores = false;
     if (n.ignoreClock != _ignoreClock) {
@@ -1034,8 +1088,8 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
         }
         // Ignoring is kept on both sides alike: the mover's own list tells.
         ForOverlapping(entries, count, mover.box, [&](std::size_t k) {
-            const auto place = static_cast<std::size_t>(_gridPlace[entries[k].proxy]);
-            const SpatialGrid::Item& item = items[_staticGrid.PlaceOf(place)];
+            const SpatialGrid::Item& item =
+                items[static_cast<std::size_t>(_gridPlace[entries[k].proxy])];
             if (mover.hasIgnores && item.hasIgnores) {
                 char& ignored = n.columnIgnored[k];
                 if (ignored == kUnread) {
@@ -1055,8 +1109,9 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
         n.region = mover.box.Expanded(MaxExtent(mover.box));
         n.version = _staticVersion;
         n.items.clear();
-        _staticGrid.Query(n.region, [&n, &items](const SpatialGrid::Item& item) {
-            n.items.push_back({item.box, static_cast<int>(&item - items.data()), false, item.key});
+        QueryStatics(n.region, [&n, &items](int place) {
+            const SpatialGrid::Item& item = items[static_cast<std::size_t>(place)];
+            n.items.push_back({item.box, place, false, item.key});
         });
         std::sort(n.items.begin(), n.items.end(),
                   [](const StaticNeighbours::Entry& x, const StaticNeighbours::Entry& y) {

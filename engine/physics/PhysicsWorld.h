@@ -185,21 +185,30 @@ private:
     bool _staticDirty = true;
 
     SpatialGrid _staticGrid;
-    std::vector<SpatialGrid::Item> _gridItems;    // what _staticGrid was built from
+    std::vector<SpatialGrid::Item> _gridItems;    // the static colliders, by proxy
     std::vector<SpatialGrid::Item> _gridScratch;  // the static colliders now, to compare
     bool _staticBuilt = false;                    // since the last Reset
     // Static colliders whose own values changed since the grid was last brought up to date
     // (_staticDirty: the set of static colliders may have changed too).
     std::vector<int> _staticTouched;
     std::vector<int> _gridPlace;       // by proxy: its index in _gridItems, -1 when not there
-    std::uint64_t _staticVersion = 1;  // advances with every build of the static grid
+    std::uint64_t _staticVersion = 1;  // advances whenever _gridItems come or go
+    // A change of the static colliders leaves the grid built for the ones before (a build
+    // costs far more than the few lists a change makes stale): queries then drop its items no
+    // longer there and add the newcomers. A build waits for the query whose order is the
+    // grid's own (ResolveAgainstStatics), or for many newcomers.
+    bool _gridStale = false;
+    std::vector<SpatialGrid::Item> _builtItems;  // what _staticGrid was built from, by proxy
+    std::vector<int> _gridExtras;  // places in _gridItems of items _staticGrid does not hold
+    double _gridExtent = 0.0;      // _gridItems' extents summed, for a build's cell size
+    static constexpr std::size_t kMaxGridExtras = 16;
     // A moving collider's static neighbours: the grid's items overlapping a region around it,
     // taken from the grid once and filtered every step while its box stays in the region.
     struct StaticNeighbours {
         // In key order, so a mover's static candidates come out sorted.
         struct Entry {
             Aabb box;      // the item's, beside its index: the filter reads one small array
-            int index;     // into _staticGrid.items()
+            int index;     // into _gridItems
             bool ignored;  // the item is on the mover's ignore list
             std::uint64_t key;
         };
@@ -225,7 +234,7 @@ private:
     struct StaticColumns {
         struct Entry {
             Aabb box;
-            int proxy;  // its item is _staticGrid.items()[PlaceOf(_gridPlace[proxy])]
+            int proxy;  // its item is _gridItems[_gridPlace[proxy]]
             std::uint64_t key;
         };
         struct Column {
@@ -332,6 +341,11 @@ private:
     std::vector<int> DetachBody(Rigidbody& body);
     void RebuildDynamicOrder();
     void RebuildStaticGrid();
+    void BuildStaticGrid();
+    // fn(place) for the place in _gridItems of every static item whose box overlaps `box`, each
+    // once, in no particular order.
+    template <class Fn>
+    void QueryStatics(const Aabb& box, Fn&& fn) const;
     bool PatchTouchedStatics();
     void UpdateActiveLayers();
     bool Pairs(int layer) const { return (_activeLayers >> layer) & 1u; }

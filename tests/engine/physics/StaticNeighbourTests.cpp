@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -170,6 +172,113 @@ TEST_F(StaticNeighbours, AWalkerFarOffTheBoardAndBackFindsTheBoardAsItIsNow) {
     MoveTo(a, {2.07f, 0.2f, 2.11f});
     Step();
     EXPECT_EQ(a->touching, (std::set<std::string>{"new", "t2_2"}));
+}
+
+// Boxes come, go, move, grow and are turned off and on at random, a few a step or many at once,
+// while walkers cross the board: few of them (each reads a board column's list) and then many
+// (each reads a list of its own region). Every step their contacts must be what the geometry
+// says, whatever the grid holds by then of the boxes as they were.
+TEST_F(StaticNeighbours, WalkersFollowRandomChangesOfTheBoard) {
+    std::uint32_t state = 12345u;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    auto at = [&next]() {
+        return Vector3(static_cast<float>(next(1200)) * 0.01f, 0.0f,
+                       static_cast<float>(next(1200)) * 0.01f);
+    };
+    for (int i = 0; i < 120; ++i) Tile("t" + std::to_string(i), at(), {0.6f, 1.0f, 0.6f});
+    int made = 0;
+    auto change = [&]() {
+        const std::size_t k = next(static_cast<std::uint32_t>(tiles.size()));
+        BoxCollider* box = tiles[k];
+        switch (next(5)) {
+            case 0:
+                Tile("n" + std::to_string(made++), at(),
+                     {0.2f + 0.1f * static_cast<float>(next(6)), 1.0f, 0.4f});
+                break;
+            case 1:
+                if (!box) break;
+                DestroyImmediate(&box->gameObject());
+                tiles[k] = nullptr;
+                break;
+            case 2:
+                if (box) box->transform().SetPosition(at());
+                break;
+            case 3:
+                if (box) box->SetSize({0.3f + 0.1f * static_cast<float>(next(8)), 1.0f, 0.5f});
+                break;
+            case 4:
+                if (box) box->SetEnabled(!box->enabled());
+                break;
+        }
+    };
+    auto walk = [&](int count) {
+        for (int step = 0; step < count; ++step) {
+            const int changes = step % 25 == 0 ? 40 : static_cast<int>(next(3));
+            for (int i = 0; i < changes; ++i) change();
+            for (std::size_t i = 0; i < walkers.size(); ++i) {
+                Walker* w = walkers[i].get();
+                const float angle = static_cast<float>(i) * 0.7f + static_cast<float>(step) * 0.01f;
+                Vector3 p = w->sphere->transform().position() +
+                            Vector3(std::cos(angle), 0.0f, std::sin(angle)) * 0.043f;
+                p.x = std::clamp(p.x, 0.0f, 12.0f);
+                p.z = std::clamp(p.z, 0.0f, 12.0f);
+                MoveTo(w, p);
+            }
+            Step();
+        }
+    };
+    for (int i = 0; i < 4; ++i) Walk("w" + std::to_string(i), at(), 0.3f);
+    walk(150);
+    for (int i = 4; i < 80; ++i) Walk("w" + std::to_string(i), at(), 0.3f);
+    walk(100);
+    int enters = 0;
+    for (auto& w : walkers) enters += w->enters;
+    EXPECT_GT(enters, 200);
+}
+
+// A body moving fast enough to be moved in parts is pushed out of the boxes it meets part by
+// part, in the grid's order: a box placed just before must push it exactly as one that was
+// there from the start.
+TEST_F(StaticNeighbours, AFastBodyMeetsABoxPlacedJustBeforeAsOneThereFromTheStart) {
+    auto run = [this](bool late) {
+        std::vector<BoxCollider*> boxes;
+        for (int i = 0; i < 40; ++i)
+            boxes.push_back(
+                Box("t" + std::to_string(i),
+                    {static_cast<float>(i % 8) * 1.5f, -1.0f, static_cast<float>(i / 8) * 1.5f},
+                    {1.0f, 1.0f, 1.0f}));
+        auto place = [&]() {
+            boxes.push_back(Box("wall", {6.2f, 0.3f, 3.05f}, {0.5f, 2.0f, 3.0f}, 20.0f));
+            boxes.push_back(Box("post", {6.0f, 0.1f, 2.6f}, {0.4f, 1.0f, 0.4f}, 35.0f));
+        };
+        if (!late) place();
+        SphereCollider* ball = Unit("ball", {2.0f, 0.2f, 3.0f}, 0.25f);
+        Rigidbody* body = ball->attachedRigidbody();
+        Physics::Simulate(0.02f);
+        if (late) place();
+        std::vector<Vector3> path;
+        for (int i = 0; i < 12; ++i) {
+            body->SetVelocity({60.0f, 0.0f, 7.0f});
+            Physics::Simulate(0.02f);
+            path.push_back(ball->transform().position());
+        }
+        ObjectRegistry::Instance().DestroyAll();
+        Physics::ResetAll();
+        return path;
+    };
+    const std::vector<Vector3> early = run(false), late = run(true);
+    ASSERT_EQ(early.size(), late.size());
+    for (std::size_t i = 0; i < early.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(early[i].x), std::bit_cast<std::uint32_t>(late[i].x))
+            << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(early[i].z), std::bit_cast<std::uint32_t>(late[i].z))
+            << i;
+    }
+    // The wall turned it aside: it went further across than its velocity took it.
+    EXPECT_GT(early.back().z - early.front().z, 11 * 7.0f * 0.02f + 0.5f);
 }
 
 }  // namespace
