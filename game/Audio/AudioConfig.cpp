@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Debug.h"
+#include "engine/platform/JsonText.h"
 #include "game/Content/JsonReader.h"
 
 #ifndef TILEKEEP_SOUNDS_DIR
@@ -73,7 +74,8 @@ Catalogue FromJson(const nlohmann::json& json, std::string_view fileName,
             const std::string file =
                 JsonReader::String(JsonReader::Require(entry, path, "AudioClip"), clipPath);
             if (!IsPlainFileName(file))
-                JsonReader::Fail(clipPath, fmt::format("\"{}\" is not a file name", file));
+                JsonReader::Fail(clipPath,
+                                 Engine::JsonText::QuoteText(file) + " is not a file name");
             if (const nlohmann::json* volume = JsonReader::Find(entry, "Volume"))
                 config.Volume = JsonReader::NumberIn(*volume, path + "/Volume", 0.0f, 1.0f);
             std::string error;

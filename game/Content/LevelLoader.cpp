@@ -133,7 +133,7 @@ public:
             const std::string path = J::Join("/tutorial/actions", i);
             const std::string name = J::String(actions[i], path);
             const auto trigger = Tutorial::ParseActionTrigger(name);
-            if (!trigger) J::Fail(path, fmt::format("unknown step \"{}\"", name));
+            if (!trigger) J::Fail(path, "unknown step " + Engine::JsonText::QuoteText(name));
             steps.actions.push_back({*trigger});
         }
         _level.tutorial = std::move(steps);

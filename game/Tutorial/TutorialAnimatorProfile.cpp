@@ -1,9 +1,8 @@
 #include "game/Tutorial/TutorialAnimatorProfile.h"
 
-#include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonText.h"
 #include "engine/tween/Ease.h"
 #include "game/Content/JsonReader.h"
 
@@ -20,7 +19,8 @@ void ReadEase(const nlohmann::json& root, std::string_view key, std::string& fie
     if (!value) return;
     const std::string path = J::Join("", key);
     std::string name = J::String(*value, path);
-    if (!Engine::EaseFromName(name)) J::Fail(path, fmt::format("unknown ease \"{}\"", name));
+    if (!Engine::EaseFromName(name))
+        J::Fail(path, "unknown ease " + Engine::JsonText::QuoteText(name));
     field = std::move(name);
 }
 

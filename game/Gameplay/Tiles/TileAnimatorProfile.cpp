@@ -1,11 +1,10 @@
 #include "game/Gameplay/Tiles/TileAnimatorProfile.h"
 
-#include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/JsonText.h"
 #include "game/Content/JsonReader.h"
 
 namespace Animation_Profiles {
@@ -43,7 +42,8 @@ TileAnimatorProfile TileAnimatorProfile::FromJson(const nlohmann::json& json,
         if (const auto* value = J::Find(json, "rotationEase")) {
             const std::string name = J::String(*value, "/rotationEase");
             const auto ease = Engine::EaseFromName(name);
-            if (!ease) J::Fail("/rotationEase", fmt::format("unknown ease \"{}\"", name));
+            if (!ease)
+                J::Fail("/rotationEase", "unknown ease " + Engine::JsonText::QuoteText(name));
             profile.rotationEase = *ease;
         }
     } catch (const J::Error& error) {

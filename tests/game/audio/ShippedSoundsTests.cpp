@@ -123,6 +123,8 @@ TEST(ShippedSoundsTest, ABadCatalogueNamesTheFileAndTheField) {
         {R"({"configs": [{"Name": "a"}]})", "AudioConfig.json: /configs/0/AudioClip: missing"},
         {R"({"configs": [{"Name": "a", "AudioClip": "../GameConfig.json"}]})",
          "AudioConfig.json: /configs/0/AudioClip: \"../GameConfig.json\" is not a file name"},
+        {R"({"configs": [{"Name": "a", "AudioClip": "../a\nb.wav"}]})",
+         "AudioConfig.json: /configs/0/AudioClip: \"../a\\nb.wav\" is not a file name"},
         {R"({"configs": [{"Name": "a", "AudioClip": "a.wav", "Volume": 2}]})",
          "AudioConfig.json: /configs/0/Volume:"},
         {R"({"configs": [{"Name": "a", "AudioClip": "a.wav", "Loud": true}]})",

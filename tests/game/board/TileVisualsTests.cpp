@@ -379,6 +379,8 @@ TEST(TileAnimatorProfileTest, TheAssetLoadsAndBadFieldsAreNamed) {
     const std::pair<const char*, const char*> broken[] = {
         {R"({"rotationEase": "Wobbly"})",
          "TileAnimatorProfile.json: /rotationEase: unknown ease \"Wobbly\""},
+        {R"({"rotationEase": "In\nSine"})",
+         "TileAnimatorProfile.json: /rotationEase: unknown ease \"In\\nSine\""},
         {R"({"rotationDuration": -1})",
          "TileAnimatorProfile.json: /rotationDuration: must lie in [0, 10], is -1"},
         {R"({"animateEmission": 1})",

@@ -273,6 +273,8 @@ TEST(TutorialAnimatorProfileTest, TheAssetLoadsAndBadFieldsAreNamed) {
     const std::pair<const char*, const char*> broken[] = {
         {R"({"handFadeEase": "Wobbly"})",
          "TutorialAnimatorProfile.json: /handFadeEase: unknown ease \"Wobbly\""},
+        {R"({"handFadeEase": "In\nSine"})",
+         "TutorialAnimatorProfile.json: /handFadeEase: unknown ease \"In\\nSine\""},
         {R"({"handMoveDuration": -1})",
          "TutorialAnimatorProfile.json: /handMoveDuration: must lie in [0, 60], is -1"},
         {R"({"handMoveDurration": 1})",
