@@ -427,6 +427,17 @@ const Vector3 kAwkwardPoints[] = {
 
 }  // namespace
 
+// t's inverse of `point` and the position of its child placed at `local` against the general
+// formulas.
+template <class Where>
+void ExpectReadAsTheFormulas(const Transform& t, Transform& child, const Vector3& point,
+                             const Vector3& local, Where where) {
+    EXPECT_TRUE(SameBits(t.InverseTransformPoint(point), InverseByFormula(t, point))) << where();
+    child.SetLocalPosition(local);
+    EXPECT_TRUE(SameBits(child.position(), MatrixByFormula(t).MultiplyPoint3x4(local)))
+        << where() << ", local position (" << local.x << ", " << local.y << ", " << local.z << ")";
+}
+
 // Below transforms that are all unturned, unscaled and at (+0, +0, +0), inverse points and
 // children's positions take a shorter way; for every point, and for chains that just miss being
 // such (a -0 or tiny position, a -0 rotation, a scale), they must be what the general formula
@@ -460,17 +471,12 @@ TEST_F(HierarchyTest, IdentityChainsAnswerAsTheGeneralFormulaBitForBit) {
                 auto* child = GameObject::Create("child", leaf);
                 for (int read = 0; read < 2; ++read) {
                     // The second time the chain's matrices are built, as a running game has them.
-                    for (const Vector3& p : kAwkwardPoints) {
-                        EXPECT_TRUE(
-                            SameBits(leaf->InverseTransformPoint(p), InverseByFormula(*leaf, p)))
-                            << "depth " << depth << ", odd level " << oddLevel << " is " << odd
-                            << ", point (" << p.x << ", " << p.y << ", " << p.z << ")";
-                        child->transform().SetLocalPosition(p);
-                        EXPECT_TRUE(SameBits(child->transform().position(),
-                                             MatrixByFormula(*leaf).MultiplyPoint3x4(p)))
-                            << "depth " << depth << ", odd level " << oddLevel << " is " << odd
-                            << ", local position (" << p.x << ", " << p.y << ", " << p.z << ")";
-                    }
+                    for (const Vector3& p : kAwkwardPoints)
+                        ExpectReadAsTheFormulas(*leaf, child->transform(), p, p, [&] {
+                            return testing::Message() << "depth " << depth << ", odd level "
+                                                      << oddLevel << " is " << odd << ", point ("
+                                                      << p.x << ", " << p.y << ", " << p.z << ")";
+                        });
                     leaf->localToWorldMatrix();
                 }
                 DestroyImmediate(root);
@@ -491,12 +497,8 @@ TEST_F(HierarchyTest, AnIdentityChainIsForgottenWhenALevelChanges) {
     const Vector3 local(-0.0f, 0.75f, -0.0f);
     auto check = [&](const char* step) {
         for (int read = 0; read < 2; ++read) {
-            EXPECT_TRUE(SameBits(t.InverseTransformPoint(probe), InverseByFormula(t, probe)))
-                << step;
-            child->transform().SetLocalPosition(local);
-            EXPECT_TRUE(
-                SameBits(child->transform().position(), MatrixByFormula(t).MultiplyPoint3x4(local)))
-                << step;
+            ExpectReadAsTheFormulas(t, child->transform(), probe, local,
+                                    [&] { return testing::Message() << step; });
             t.localToWorldMatrix();
         }
     };
