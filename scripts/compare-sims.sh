@@ -96,4 +96,6 @@ if [ -n "$differing" ]; then
   echo "compare-sims: $(wc -l <<<"$differing") of $cases matches differ" >&2
   exit 1
 fi
-echo "compare-sims: all $cases matches (${#levels[@]} levels x $SEEDS seeds x ${#autopilots[@]} autopilots) alike"
+kinds="${#autopilots[@]} autopilots"
+[ ${#autopilots[@]} -eq 1 ] && kinds="autopilot ${autopilots[0]}"
+echo "compare-sims: all $cases matches (${#levels[@]} levels x $SEEDS seeds x $kinds) alike"
