@@ -176,11 +176,7 @@ void Animator::LeaveSleep() {
 void Animator::Wake() {
     LeaveSleep();
     if (_registered && !_listed) {
-        auto at = std::upper_bound(s_awake.begin(), s_awake.end(), this,
-                                   [](const Animator* a, const Animator* b) {
-                                       return a->GetInstanceID() < b->GetInstanceID();
-                                   });
-        s_awake.insert(at, this);
+        InsertInCreationOrder(s_awake);
         _listed = true;
     }
 }

@@ -534,11 +534,7 @@ void Animator::Awake() {
 void Animator::OnEnable() {
     if (!_registered) {
         // Kept in creation order so that a frame dispatches events in a fixed order.
-        auto at = std::upper_bound(s_active.begin(), s_active.end(), this,
-                                   [](const Animator* a, const Animator* b) {
-                                       return a->GetInstanceID() < b->GetInstanceID();
-                                   });
-        s_active.insert(at, this);
+        InsertInCreationOrder(s_active);
         _registered = true;
         Wake();
     }

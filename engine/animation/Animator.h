@@ -196,6 +196,13 @@ private:
     void Wake();
     void LeaveSleep();
     void FindSilentStates();
+    void InsertInCreationOrder(std::vector<Animator*>& list) {
+        auto at = std::upper_bound(list.begin(), list.end(), this,
+                                   [](const Animator* a, const Animator* b) {
+                                       return a->GetInstanceID() < b->GetInstanceID();
+                                   });
+        list.insert(at, this);
+    }
 
     static inline std::vector<Animator*> s_active;
     static inline std::vector<Animator*> s_awake;  // registered, not asleep, in creation order
