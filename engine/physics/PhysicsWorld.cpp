@@ -111,13 +111,17 @@ bool SameItems(const std::vector<GridItem>& a, const std::vector<GridItem>& b) {
     return true;
 }
 
+// The same collider with the same key and box: what a grid's cell holds of it.
+bool SamePlace(const GridItem& a, const GridItem& b) {
+    return a.id == b.id && a.key == b.key && SameBits(a.box.min, b.box.min) &&
+           SameBits(a.box.max, b.box.max);
+}
+
 // The same colliders in the same order with the same boxes: what a grid's cells are made of.
 bool SameLayout(const std::vector<GridItem>& a, const std::vector<GridItem>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].id != b[i].id || a[i].key != b[i].key || !SameBits(a[i].box.min, b[i].box.min) ||
-            !SameBits(a[i].box.max, b[i].box.max))
-            return false;
+        if (!SamePlace(a[i], b[i])) return false;
     return true;
 }
 
@@ -612,11 +616,8 @@ void World::RebuildStaticGrid() {
     for (std::size_t i = 0; i < _gridItems.size(); ++i) {
         const SpatialGrid::Item& now = _gridItems[i];
         while (built < _builtItems.size() && _builtItems[built].id < now.id) ++built;
-        const bool held = built < _builtItems.size() && _builtItems[built].id == now.id &&
-                          _builtItems[built].key == now.key &&
-                          SameBits(_builtItems[built].box.min, now.box.min) &&
-                          SameBits(_builtItems[built].box.max, now.box.max);
-        if (!held) _gridExtras.push_back(static_cast<int>(i));
+        if (built == _builtItems.size() || !SamePlace(_builtItems[built], now))
+            _gridExtras.push_back(static_cast<int>(i));
     }
     if (_gridExtras.size() > kMaxGridExtras) BuildStaticGrid();
 }
@@ -642,10 +643,7 @@ void World::QueryStatics(const Aabb& box, Fn&& fn) const {
         const auto id = static_cast<std::size_t>(item.id);
         const int place = id < _gridPlace.size() ? _gridPlace[id] : -1;
         if (place < 0) return;
-        const SpatialGrid::Item& now = _gridItems[static_cast<std::size_t>(place)];
-        if (now.key == item.key && SameBits(now.box.min, item.box.min) &&
-            SameBits(now.box.max, item.box.max))
-            fn(place);
+        if (SamePlace(_gridItems[static_cast<std::size_t>(place)], item)) fn(place);
     });
     for (int place : _gridExtras)
         if (_gridItems[static_cast<std::size_t>(place)].box.Overlaps(box)) fn(place);
