@@ -187,6 +187,17 @@ Vector3 Transform::ChildPosition() const {
 }
 
 void Transform::SetPosition(const Vector3& value) {
+    if (_parent && !_parent->_dirty && _parent->_identityChain && IsFinite(value)) {
+        // InverseTransformPoint's identity chain; the world position is what ChildPosition
+        // would read back under that parent, kept now as a mover reads it next anyway.
+        _localPosition = IdentityRotate(value);
+        MarkDirty(false);
+        _worldPosition = {_localPosition.x + 0.0f, _localPosition.y + 0.0f,
+                          _localPosition.z + 0.0f};
+        _positionDirty = false;
+        Cleaned();
+        return;
+    }
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(value) : value);
 }
 

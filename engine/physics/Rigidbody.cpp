@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -20,7 +21,8 @@ Rigidbody::~Rigidbody() {
 }
 
 Vector3 Rigidbody::position() const {
-    return transform().position();
+    // Read by every unit each fixed step: gameObject().transform() is inline, transform() not.
+    return gameObject().transform().position();
 }
 
 void Rigidbody::SetPosition(const Vector3& value) {

@@ -427,12 +427,17 @@ const Vector3 kAwkwardPoints[] = {
 
 }  // namespace
 
-// t's inverse of `point` and the position of its child placed at `local` against the general
-// formulas.
+// t's inverse of `point`, the position of its child placed at `local`, and the local and
+// world positions of the child moved to `point` against the general formulas.
 template <class Where>
 void ExpectReadAsTheFormulas(const Transform& t, Transform& child, const Vector3& point,
                              const Vector3& local, Where where) {
     EXPECT_TRUE(SameBits(t.InverseTransformPoint(point), InverseByFormula(t, point))) << where();
+    child.SetPosition(point);
+    const Vector3 placed = InverseByFormula(t, point);
+    EXPECT_TRUE(SameBits(child.localPosition(), placed)) << where() << ", moved to the point";
+    EXPECT_TRUE(SameBits(child.position(), MatrixByFormula(t).MultiplyPoint3x4(placed)))
+        << where() << ", moved to the point";
     child.SetLocalPosition(local);
     EXPECT_TRUE(SameBits(child.position(), MatrixByFormula(t).MultiplyPoint3x4(local)))
         << where() << ", local position (" << local.x << ", " << local.y << ", " << local.z << ")";
