@@ -408,6 +408,7 @@ void World::Reset() {
     _pairs.clear();
     _newPairs.clear();
     _events.clear();
+    _quietStays.clear();
     _exitEvents.clear();
     _pendingExits.clear();
     _staticGrid.Clear();
@@ -1488,6 +1489,7 @@ bool World::QuietWriteBack(Rigidbody& body, Transform& transform) {
 
 void World::BuildEvents() {
     _exitEvents.clear();
+    _quietStays.clear();
     _eventsListens = _listensVersion;
     const std::size_t oldCount = _pairs.size(), newCount = _newPairs.size();
     // At most an exit for every old record and an exit and an enter for every new one.
@@ -1498,12 +1500,12 @@ void World::BuildEvents() {
         if (!Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) return;
         const Proxy& a = _proxies[rec.a];
         const Proxy& b = _proxies[rec.b];
-        out[count++] = {EventKind::Exit, rec.trigger, false, static_cast<int>(_exitEvents.size())};
+        out[count++] = {EventKind::Exit, rec.trigger, static_cast<int>(_exitEvents.size())};
         _exitEvents.push_back(
             {a.collider, b.collider, a.body, b.body, rec.trigger, a.listens, b.listens});
     };
     auto enterOf = [out, &count](const PairRecord& rec, std::size_t j) {
-        out[count++] = {EventKind::Enter, rec.trigger, false, static_cast<int>(j)};
+        out[count++] = {EventKind::Enter, rec.trigger, static_cast<int>(j)};
     };
     const unsigned stayMasks[2] = {ListenMask(EventKind::Stay, false),
                                    ListenMask(EventKind::Stay, true)};
@@ -1535,9 +1537,10 @@ void World::BuildEvents() {
         if (old.trigger == rec.trigger) {
             rec.announced = true;
             const unsigned mask = stayMasks[rec.trigger];
-            const bool quiet =
-                !(_proxies[rec.a].listens & mask) && !(_proxies[rec.b].listens & mask);
-            out[count++] = {EventKind::Stay, rec.trigger, quiet, static_cast<int>(j)};
+            if (!(_proxies[rec.a].listens & mask) && !(_proxies[rec.b].listens & mask))
+                _quietStays.push_back({static_cast<int>(j), static_cast<int>(count)});
+            else
+                out[count++] = {EventKind::Stay, rec.trigger, static_cast<int>(j)};
         } else {
             exitOf(old);
             enterOf(rec, j);
@@ -1565,7 +1568,7 @@ unsigned World::ListenMask(EventKind kind, bool trigger) {
 void World::PrefetchEvent(std::size_t k, bool objects) const {
     if (k >= _events.size()) return;
     const Event& e = _events[k];
-    if (e.kind == EventKind::Exit || e.quiet) return;
+    if (e.kind == EventKind::Exit) return;
     const PairRecord& rec = _pairs[e.index];
     const Proxy& a = _proxies[rec.a];
     const Proxy& b = _proxies[rec.b];
@@ -1587,42 +1590,67 @@ void World::PrefetchEvent(std::size_t k, bool objects) const {
     }
 }
 
+inline bool World::StaysQuiet() const {
+    return _listensVersion == _eventsListens && GameObject::attachCount() == _listenCount;
+}
+
 void World::Dispatch() {
     ++_dispatchDepth;
     // Events reach objects spread over the heap; asking for their lines a few events ahead, in
     // two stages (the proxies, then what they point to), overlaps the misses.
     const bool prefetch = _events.size() > kPrefetchFrom;
+    // The quiet stays send nothing while StaysQuiet(); once it fails (which lasts), the ones
+    // still ahead go out in their places between the other events.
+    bool quiet = true;
+    std::size_t next = 0;  // into _quietStays
+    auto sendQuietBefore = [this, &quiet, &next](std::size_t k) {
+        if (quiet) {
+            if (StaysQuiet()) return;
+            quiet = false;
+            next = static_cast<std::size_t>(
+                std::lower_bound(_quietStays.begin(), _quietStays.end(), k,
+                                 [](const QuietStay& q, std::size_t at) {
+                                     return static_cast<std::size_t>(q.before) < at;
+                                 }) -
+                _quietStays.begin());
+        }
+        for (; next < _quietStays.size() && static_cast<std::size_t>(_quietStays[next].before) <= k;
+             ++next) {
+            const int index = _quietStays[next].index;
+            DispatchEvent({EventKind::Stay, _pairs[index].trigger, index});
+        }
+    };
     for (std::size_t k = 0; k < _events.size(); ++k) {
         if (prefetch) {
             PrefetchEvent(k + 2 * kAhead, false);
             PrefetchEvent(k + kAhead, true);
         }
-        const Event e = _events[k];
-        // Nothing to send, as the checks below would find (a stay marks nothing).
-        if (e.quiet && _listensVersion == _eventsListens &&
-            GameObject::attachCount() == _listenCount)
-            continue;
-        if (e.kind == EventKind::Exit) {
-            const PendingExit x = _exitEvents[static_cast<std::size_t>(e.index)];
-            Send(e.kind, e.trigger, *x.a, *x.b, x.bodyA, x.bodyB, nullptr, x.listensA, x.listensB);
-        } else {
-            PairRecord& rec = _pairs[e.index];
-            if (rec.dead || !Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) continue;
-            if (e.kind == EventKind::Enter) rec.announced = true;
-            const Proxy& a = _proxies[rec.a];
-            const Proxy& b = _proxies[rec.b];
-            // Neither side listens (as Send would find): nothing to send.
-            const unsigned mask = ListenMask(e.kind, rec.trigger);
-            if (!(a.listens & mask) && !(b.listens & mask) &&
-                GameObject::attachCount() == _listenCount)
-                continue;
-            ContactResult contact = rec.contact;
-            Send(e.kind, rec.trigger, *a.collider, *b.collider, a.body, b.body, &contact, a.listens,
-                 b.listens);
-        }
-        FlushPendingExits();
+        sendQuietBefore(k);
+        DispatchEvent(_events[k]);
     }
+    sendQuietBefore(_events.size());
     --_dispatchDepth;
+}
+
+void World::DispatchEvent(Event e) {
+    if (e.kind == EventKind::Exit) {
+        const PendingExit x = _exitEvents[static_cast<std::size_t>(e.index)];
+        Send(e.kind, e.trigger, *x.a, *x.b, x.bodyA, x.bodyB, nullptr, x.listensA, x.listensB);
+    } else {
+        PairRecord& rec = _pairs[e.index];
+        if (rec.dead || !Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) return;
+        if (e.kind == EventKind::Enter) rec.announced = true;
+        const Proxy& a = _proxies[rec.a];
+        const Proxy& b = _proxies[rec.b];
+        // Neither side listens (as Send would find): nothing to send.
+        const unsigned mask = ListenMask(e.kind, rec.trigger);
+        if (!(a.listens & mask) && !(b.listens & mask) && GameObject::attachCount() == _listenCount)
+            return;
+        ContactResult contact = rec.contact;
+        Send(e.kind, rec.trigger, *a.collider, *b.collider, a.body, b.body, &contact, a.listens,
+             b.listens);
+    }
+    FlushPendingExits();
 }
 
 void World::EndContactsOf(int index) {

@@ -135,10 +135,13 @@ private:
     struct Event {
         EventKind kind;
         bool trigger;
-        // A stay that neither side listened to when the events were built: skipped unless a
-        // component came or a proxy's listens changed since.
-        bool quiet;
         int index;  // enter / stay: into _pairs; exit: into _exitEvents
+    };
+    // A stay that neither side listened to when the events were built, kept out of _events:
+    // looked at again only once a component came or a proxy's listens changed since.
+    struct QuietStay {
+        int index;   // into _pairs
+        int before;  // the events of _events that come before it
     };
     struct PendingExit {
         Collider* a;
@@ -274,6 +277,7 @@ private:
     std::vector<PairRecord> _found;     // in broad-phase order, before sorting (movers in a grid)
     std::vector<std::uint32_t> _rankStart;
     std::vector<Event> _events;
+    std::vector<QuietStay> _quietStays;    // in event order
     std::vector<PendingExit> _exitEvents;  // the exits of _events
     std::uint64_t _listensVersion = 0;     // advances with every change of a proxy's listens
     std::uint64_t _eventsListens = 0;      // _listensVersion when the events were built
@@ -383,6 +387,9 @@ private:
     bool QuietWriteBack(Rigidbody& body, Transform& transform);
     void BuildEvents();
     void Dispatch();
+    // True while every quiet stay is known to send nothing.
+    bool StaysQuiet() const;
+    void DispatchEvent(Event e);
     void PrefetchEvent(std::size_t event, bool objects) const;
     void EndContactsOf(int proxy);
     void FlushPendingExits();

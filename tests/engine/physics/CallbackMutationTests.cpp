@@ -191,6 +191,35 @@ TEST_F(CallbackMutation, AStayGainsItsListenerWhenACallbackDisablesTheColliderBo
     EXPECT_EQ(TakeLog(), (Log{"unit:CollisionEnter:post", "parent:CollisionStay:wall"}));
 }
 
+// Stays nobody listens to are set apart when the events are made; once a callback adds a
+// listener, the stays after that callback are sent in their places and those before it are not.
+TEST_F(CallbackMutation, AListenerAddedInsideACallbackHearsOnlyTheStaysAfterIt) {
+    SphereCollider* first = Unit("first", {-0.7f, 0, 0});
+    SphereCollider* second = Unit("second", {-0.7f, 0, 3});
+    Unit("third", {-0.7f, 0, 6});
+    SphereCollider* fourth = Unit("fourth", {-0.7f, 0, 9});
+    Box("wall1", {0, 0, 0});
+    Box("wall2", {0, 0, 3});
+    BoxCollider* wall3 = Box("wall3", {0, 0, 6});
+    Box("wall4", {0, 0, 9});
+    Record(fourth);
+    Physics::Simulate(0.02f);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"fourth:CollisionEnter:wall4", "fourth:CollisionStay:wall4"}));
+    Record(second)->onCollisionEnter = [&](const Collision&) {
+        Record(first);
+        Record(wall3);
+    };
+    Box("post", {-0.7f, 0, 3.3f}, {1, 1, 0.2f});
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:CollisionStay:wall2", "second:CollisionEnter:post",
+                              "wall3:CollisionStay:third", "fourth:CollisionStay:wall4"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"first:CollisionStay:wall1", "second:CollisionStay:wall2",
+                              "second:CollisionStay:post", "wall3:CollisionStay:third",
+                              "fourth:CollisionStay:wall4"}));
+}
+
 struct HearsExits : Component {
     int exits = 0;
     void OnCollisionExit(const Collision&) override { ++exits; }
