@@ -407,8 +407,7 @@ void World::Reset() {
     _dynamicOrder.clear();
     _pairs.clear();
     _newPairs.clear();
-    _events.clear();
-    _quietStays.clear();
+    _eventCount = _quietCount = 0;
     _exitEvents.clear();
     _pendingExits.clear();
     _staticGrid.Clear();
@@ -1489,13 +1488,14 @@ bool World::QuietWriteBack(Rigidbody& body, Transform& transform) {
 
 void World::BuildEvents() {
     _exitEvents.clear();
-    _quietStays.clear();
     _eventsListens = _listensVersion;
     const std::size_t oldCount = _pairs.size(), newCount = _newPairs.size();
     // At most an exit for every old record and an exit and an enter for every new one.
-    _events.resize(oldCount + 2 * newCount);
+    if (_events.size() < oldCount + 2 * newCount) _events.resize(oldCount + 2 * newCount);
+    if (_quietStays.size() < newCount) _quietStays.resize(newCount);
     Event* out = _events.data();
-    std::size_t count = 0;
+    QuietStay* quiet = _quietStays.data();
+    std::size_t count = 0, quietCount = 0;
     auto exitOf = [this, out, &count](const PairRecord& rec) {
         if (!Alive(rec.a, rec.genA) || !Alive(rec.b, rec.genB)) return;
         const Proxy& a = _proxies[rec.a];
@@ -1538,7 +1538,7 @@ void World::BuildEvents() {
             rec.announced = true;
             const unsigned mask = stayMasks[rec.trigger];
             if (!(_proxies[rec.a].listens & mask) && !(_proxies[rec.b].listens & mask))
-                _quietStays.push_back({static_cast<int>(j), static_cast<int>(count)});
+                quiet[quietCount++] = {static_cast<int>(j), static_cast<int>(count)};
             else
                 out[count++] = {EventKind::Stay, rec.trigger, static_cast<int>(j)};
         } else {
@@ -1548,7 +1548,8 @@ void World::BuildEvents() {
         ++i;
         ++j;
     }
-    _events.resize(count);
+    _eventCount = count;
+    _quietCount = quietCount;
     std::swap(_pairs, _newPairs);
     _linksBuilt = false;
 }
@@ -1566,7 +1567,7 @@ unsigned World::ListenMask(EventKind kind, bool trigger) {
 }
 
 void World::PrefetchEvent(std::size_t k, bool objects) const {
-    if (k >= _events.size()) return;
+    if (k >= _eventCount) return;
     const Event& e = _events[k];
     if (e.kind == EventKind::Exit) return;
     const PairRecord& rec = _pairs[e.index];
@@ -1598,7 +1599,7 @@ void World::Dispatch() {
     ++_dispatchDepth;
     // Events reach objects spread over the heap; asking for their lines a few events ahead, in
     // two stages (the proxies, then what they point to), overlaps the misses.
-    const bool prefetch = _events.size() > kPrefetchFrom;
+    const bool prefetch = _eventCount > kPrefetchFrom;
     // The quiet stays send nothing while StaysQuiet(); once it fails (which lasts), the ones
     // still ahead go out in their places between the other events.
     bool quiet = true;
@@ -1608,19 +1609,19 @@ void World::Dispatch() {
             if (StaysQuiet()) return;
             quiet = false;
             next = static_cast<std::size_t>(
-                std::lower_bound(_quietStays.begin(), _quietStays.end(), k,
+                std::lower_bound(_quietStays.begin(), _quietStays.begin() + _quietCount, k,
                                  [](const QuietStay& q, std::size_t at) {
                                      return static_cast<std::size_t>(q.before) < at;
                                  }) -
                 _quietStays.begin());
         }
-        for (; next < _quietStays.size() && static_cast<std::size_t>(_quietStays[next].before) <= k;
+        for (; next < _quietCount && static_cast<std::size_t>(_quietStays[next].before) <= k;
              ++next) {
             const int index = _quietStays[next].index;
             DispatchEvent({EventKind::Stay, _pairs[index].trigger, index});
         }
     };
-    for (std::size_t k = 0; k < _events.size(); ++k) {
+    for (std::size_t k = 0; k < _eventCount; ++k) {
         if (prefetch) {
             PrefetchEvent(k + 2 * kAhead, false);
             PrefetchEvent(k + kAhead, true);
@@ -1628,7 +1629,7 @@ void World::Dispatch() {
         sendQuietBefore(k);
         DispatchEvent(_events[k]);
     }
-    sendQuietBefore(_events.size());
+    sendQuietBefore(_eventCount);
     --_dispatchDepth;
 }
 

@@ -276,8 +276,11 @@ private:
     std::vector<PairRecord> _newPairs;  // being built
     std::vector<PairRecord> _found;     // in broad-phase order, before sorting (movers in a grid)
     std::vector<std::uint32_t> _rankStart;
+    // The step's events and quiet stays are their first _eventCount / _quietCount entries: the
+    // vectors only grow, so a step does not clear the space it writes.
     std::vector<Event> _events;
-    std::vector<QuietStay> _quietStays;    // in event order
+    std::vector<QuietStay> _quietStays;  // in event order
+    std::size_t _eventCount = 0, _quietCount = 0;
     std::vector<PendingExit> _exitEvents;  // the exits of _events
     std::uint64_t _listensVersion = 0;     // advances with every change of a proxy's listens
     std::uint64_t _eventsListens = 0;      // _listensVersion when the events were built
