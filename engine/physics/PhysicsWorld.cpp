@@ -25,6 +25,10 @@ namespace Engine::PhysicsDetail {
 // Moves, detection and write-back read a moving sphere's proxy from its first line only.
 static_assert(offsetof(Proxy, shape) + offsetof(WorldShape, center) + sizeof(Vector3) <= 64,
               "a proxy's box, body offset, trigger flag and sphere must share its first line");
+// PlaceBody moves a box as six floats in a row.
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && offsetof(Aabb, max) == sizeof(Vector3) &&
+                  sizeof(Aabb) == 2 * sizeof(Vector3),
+              "a box must be its six floats in a row");
 
 namespace {
 constexpr int kCorrectionIterations = 4;
@@ -706,17 +710,56 @@ void World::TranslateBody(Rigidbody& body, const Vector3& delta) {
     PlaceBody(body, body._stepPosition + delta);
 }
 
+namespace {
+void PlaceProxy(Proxy& p, const Vector3& stepPosition) {
+    Vector3 before = p.shape.center;
+    p.shape.MoveCenterTo(stepPosition + p.bodyOffset);
+    p.aabb.Translate(p.shape.center - before);
+}
+
+#if defined(__SSE2__)
+// (x, y, z, +0) and back, touching only the three floats.
+inline __m128 Load3(const Vector3& v) {
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+    return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
+}
+
+inline void Store3(Vector3& v, __m128 a) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(&v.x), a);
+    _mm_store_ss(&v.z, _mm_movehl_ps(a, a));
+}
+#endif
+}  // namespace
+
 void World::PlaceBody(Rigidbody& body, const Vector3& stepPosition) {
     body._stepPosition = stepPosition;
     body._moved = true;
     // Shapes follow the body position itself, so the written transform and the shapes agree
     // exactly and rounding does not creep from step to step.
+#if defined(__SSE2__)
+    // PlaceProxy's additions, three lanes at once (each lane rounds as the scalar sum does).
+    const __m128 step = Load3(stepPosition);
     for (int index : body._proxies) {
         Proxy& p = _proxies[index];
-        Vector3 before = p.shape.center;
-        p.shape.MoveCenterTo(body._stepPosition + p.bodyOffset);
-        p.aabb.Translate(p.shape.center - before);
+        if (p.shape.kind == ShapeKind::Capsule) {
+            PlaceProxy(p, body._stepPosition);
+            continue;
+        }
+        const __m128 center = _mm_add_ps(step, Load3(p.bodyOffset));
+        const __m128 delta = _mm_sub_ps(center, Load3(p.shape.center));
+        Store3(p.shape.center, center);
+        // The box is min x y z, max x y z in a row: the first four take delta x y z x, the
+        // last two delta y z.
+        float* box = &p.aabb.min.x;
+        _mm_storeu_ps(box, _mm_add_ps(_mm_loadu_ps(box),
+                                      _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(0, 2, 1, 0))));
+        const __m128 rest = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(box + 4));
+        _mm_storel_pi(reinterpret_cast<__m64*>(box + 4),
+                      _mm_add_ps(rest, _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(3, 3, 2, 1))));
     }
+#else
+    for (int index : body._proxies) PlaceProxy(_proxies[index], body._stepPosition);
+#endif
 }
 
 void World::MoveBodies(float dt) {
