@@ -73,6 +73,13 @@ bool InUnits(const Binary& b, int unit, std::uint64_t& out) {
     return true;
 }
 
+// value * 2^exponent, as std::ldexp gives it: a product by a normal power of two is rounded
+// once, like ldexp's result, so the two agree bit for bit.
+double TimesPowerOfTwo(double value, int exponent) {
+    if (exponent < -1022 || exponent > 1023) return std::ldexp(value, exponent);
+    return value * std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+}
+
 // How many of `count` additions of `step` to `start` stay below `bound` (all of them without
 // one), when every partial sum is a multiple of one power of two below 2^53 of it: then each
 // double addition is exact, the sums are start + n * step and compare as integers. False when
@@ -100,7 +107,7 @@ bool ExactSums(double start, double step, const double* bound, std::uint64_t cou
         end = start;
         return true;
     }
-    end = std::ldexp(static_cast<double>(S + frames * R), unit);
+    end = TimesPowerOfTwo(static_cast<double>(S + frames * R), unit);
     return true;
 }
 }  // namespace
