@@ -36,6 +36,11 @@ std::string LayerMask::LayerToName(int layer) {
     return Names()[layer];
 }
 
+bool LayerMask::HasName(int layer, std::string_view name) {
+    if (layer < 0 || layer >= kLayerCount) return name.empty();
+    return Names()[layer] == name;
+}
+
 int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
     std::uint32_t mask = 0;
     for (std::string_view name : layerNames) {

@@ -27,6 +27,8 @@ struct LayerMask {
     static int NameToLayer(std::string_view layerName);
     // "" for an unnamed or out-of-range layer.
     static std::string LayerToName(int layer);
+    // LayerToName(layer) == name, without copying the name.
+    static bool HasName(int layer, std::string_view name);
     // Names that no layer has are skipped.
     static int GetMask(std::initializer_list<std::string_view> layerNames);
     template <class... Names>

@@ -310,7 +310,7 @@ bool Unit::OnTileLayer(int layer) {
     static constexpr std::string_view kTile = "Tile";
     if (layer < 0 || layer >= Engine::LayerMask::kLayerCount)
         return Engine::LayerMask::NameToLayer(kTile) == layer;
-    return Engine::LayerMask::LayerToName(layer) == kTile &&
+    return Engine::LayerMask::HasName(layer, kTile) &&
            Engine::LayerMask::NameToLayer(kTile) == layer;
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -188,8 +189,17 @@ TEST(LayerMasks, BuiltInAndGameLayerNames) {
     EXPECT_FALSE(mask.Contains(10));
     EXPECT_EQ(mask.value, 1 << 8);
     EXPECT_EQ(Physics::DefaultRaycastLayers & (1 << 2), 0);
+
+    // HasName reads the current names, renamed, cleared or out of range, as LayerToName does.
+    EXPECT_TRUE(LayerMask::SetLayerName(10, "Tiles"));
+    EXPECT_TRUE(LayerMask::SetLayerName(4, ""));
+    for (int layer : {-1, 0, 3, 4, 8, 10, 31, 32})
+        for (std::string_view name : {"", "Tile", "Tiles", "Default", "Drag and Drop"})
+            EXPECT_EQ(LayerMask::HasName(layer, name), LayerMask::LayerToName(layer) == name)
+                << layer << " \"" << name << "\"";
     LayerMask::ResetLayerNames();
     EXPECT_EQ(LayerMask::NameToLayer("Tile"), -1);
+    EXPECT_FALSE(LayerMask::HasName(8, "Tile"));
 }
 
 }  // namespace
