@@ -12,6 +12,15 @@ std::filesystem::path CallLog::Path() const {
 }
 
 void CallLog::Write(const nlohmann::ordered_json& line) {
+    // The path follows from the data folder alone: it is built again only when the folder
+    // reads differently.
+    std::filesystem::path folder = Engine::Prefs::DataFolder();
+    if (_folderRead && folder.native() == _folder.native()) {
+        if (_out) WriteLine(line);
+        return;
+    }
+    _folderRead = true;
+    _folder = std::move(folder);
     const std::filesystem::path path = Path();
     if (path != _openPath) {
         _out.close();
@@ -23,7 +32,10 @@ void CallLog::Write(const nlohmann::ordered_json& line) {
         if (!_out)
             Engine::Debug::LogErrorFormat("Analytics stand-in: cannot write \"{}\"", path.string());
     }
-    if (!_out) return;
+    if (_out) WriteLine(line);
+}
+
+void CallLog::WriteLine(const nlohmann::ordered_json& line) {
     _out << line.dump() << '\n';
     _out.flush();
 }

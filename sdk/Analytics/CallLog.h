@@ -21,7 +21,12 @@ public:
     std::filesystem::path Path() const;
 
 private:
+    void WriteLine(const nlohmann::ordered_json& line);
+
     std::string _fileName;
+    // The data folder the last line read, and the file it chose.
+    bool _folderRead = false;
+    std::filesystem::path _folder;
     std::filesystem::path _openPath;
     std::ofstream _out;
 };
