@@ -1,5 +1,7 @@
 #include "game/Gameplay/Units/Unit.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -71,13 +73,30 @@ Unit::StepBasis Unit::CurrentStepBasis(const Engine::Transform& t) const {
             speed, Engine::Time::fixedDeltaTime(), parent ? 1.0f : 0.0f};
 }
 
+namespace {
+// Whether two 52-byte step bases hold the same bytes: three 16-byte blocks and the last 4.
+bool SameBytes(const void* a, const void* b) {
+    const auto* p = static_cast<const char*>(a);
+    const auto* q = static_cast<const char*>(b);
+    const auto block = [&](int at) {
+        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + at)));
+    };
+    const __m128i diff = _mm_or_si128(_mm_or_si128(block(0), block(16)), block(32));
+    std::uint32_t x, y;
+    std::memcpy(&x, p + 48, 4);
+    std::memcpy(&y, q + 48, 4);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff && x == y;
+}
+}  // namespace
+
 void Unit::FixedUpdate() {
     Engine::Transform& t = transform();
     // A world rotation is the parent's times the local one: with the same rotations, speed and
     // step as a step before that was upright already, the heading and the walk are that
     // step's, bit for bit.
     const StepBasis basis = CurrentStepBasis(t);
-    const bool known = _stepKnown && std::memcmp(&basis, &_stepBasis, sizeof(StepBasis)) == 0;
+    const bool known = _stepKnown && SameBytes(&basis, &_stepBasis);
     bool upright = true;
     if (!known) {
         const Quaternion rotation = t.rotation();
