@@ -1,6 +1,8 @@
 #include "game/Gameplay/Units/Unit.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,7 @@ Unit::StepBasis Unit::CurrentStepBasis(const Engine::Transform& t) const {
 namespace {
 // Whether two 52-byte step bases hold the same bytes: three 16-byte blocks and the last 4.
 bool SameBytes(const void* a, const void* b) {
+#if defined(__SSE2__)
     const auto* p = static_cast<const char*>(a);
     const auto* q = static_cast<const char*>(b);
     const auto block = [&](int at) {
@@ -87,6 +90,9 @@ bool SameBytes(const void* a, const void* b) {
     std::memcpy(&x, p + 48, 4);
     std::memcpy(&y, q + 48, 4);
     return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff && x == y;
+#else
+    return std::memcmp(a, b, 13 * sizeof(float)) == 0;
+#endif
 }
 }  // namespace
 
