@@ -178,6 +178,37 @@ inline bool SphereBoxSeparation(const Vector3& c, float r, const WorldShape& box
     return true;
 }
 
+// Whether a box's axes are the world's (a -0 counts as 0): its frame is then a plain shift, as
+// dot products with 1 and 0 give.
+inline bool AxesAreWorld(const WorldShape& box) {
+    const Vector3* a = box.axis;
+    return a[0].x == 1.0f && a[0].y == 0.0f && a[0].z == 0.0f && a[1].x == 0.0f && a[1].y == 1.0f &&
+           a[1].z == 0.0f && a[2].x == 0.0f && a[2].y == 0.0f && a[2].z == 1.0f;
+}
+
+// SphereBoxSeparation for a box whose axes are the world's (AxesAreWorld). With finite offsets
+// the shift differs from the dot products only in the signs of zeros, which neither the
+// squared distance nor the inside depth reads; others go the general way.
+inline bool SphereAlignedBoxSeparation(const Vector3& c, float r, const WorldShape& box,
+                                       float margin, float& separation) {
+    const Vector3 l = c - box.center;
+    if (!(std::isfinite(l.x) && std::isfinite(l.y) && std::isfinite(l.z)))
+        return SphereBoxSeparation(c, r, box, margin, separation);
+    const Vector3& h = box.halfExtents;
+    const Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y),
+                    std::clamp(l.z, -h.z, h.z));
+    if (q.x == l.x && q.y == l.y && q.z == l.z) {
+        int axis;
+        separation = -DepthInBox(h, l, axis) - r;
+        return true;
+    }
+    const float distSq = (l - q).sqrMagnitude();
+    const float reach = r + margin;
+    if (distSq > reach * reach) return false;
+    separation = std::sqrt(distSq) - r;
+    return true;
+}
+
 inline bool CollideSphereBox(const Vector3& c, float r, const WorldShape& box, float margin,
                              ContactResult& out) {
     const Vector3& h = box.halfExtents;

@@ -364,6 +364,75 @@ TEST(NarrowPhase, SphereContactsMatchTheReferenceBitForBit) {
               ReferenceSphereBox({nan, 0, 0}, 0.25f, kUnitBox, 0.0f, want));
 }
 
+// The shift a box whose axes are the world's gives in place of its frame: the same touching and
+// separation bits as the general test, on the surface, at the margin, inside, with zeros of
+// either sign, with centres that are not finite or too far to subtract, and over a board of
+// boxes and spheres on a fine grid, where contacts lie exactly at the reach.
+TEST(NarrowPhase, AnAlignedBoxGivesTheSeparationOfTheGeneralTest) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max();
+    EXPECT_TRUE(AxesAreWorld(kUnitBox));
+    EXPECT_FALSE(AxesAreWorld(
+        WorldShape::Box(Vector3::zero, Quaternion::Euler(0, 90, 0), Vector3(0.5f, 0.5f, 0.5f))));
+    struct Case {
+        Vector3 boxCentre, half, centre;
+        float radius, margin;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.75f, 0.1f, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.7500001f, 0.1f, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.755f, 0.0f, 0.0f}, 0.25f, 0.01f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.0f, 0.6f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.0f, 0.3f, -0.3f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {-0.0f, -0.0f, 0.7f}, 0.25f, 0.0f},
+        {{-0.0f, 0.0f, -0.0f}, {0.5f, 0.5f, 0.5f}, {0.0f, -0.0f, -0.6f}, 0.25f, 0.0f},
+        {{-0.0f, 0.0f, -0.0f}, {0.5f, 0.5f, 0.5f}, {-0.0f, 0.0f, -0.0f}, 0.25f, 0.0f},
+        {{2, 0, 2}, {0.0f, 0.5f, 0.0f}, {2.0f, 0.0f, 2.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {inf, 0.0f, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.0f, -inf, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, nan}, 0.25f, 0.0f},
+        {{-big, 0, 0}, {0.5f, 0.5f, 0.5f}, {big, 0.0f, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {inf, 0.5f, 0.5f}, {3.0f, 0.6f, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {nan, 0.5f, 0.5f}, {0.2f, 0.6f, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.0f, 0.0f}, inf, 0.0f},
+    };
+    auto check = [](const WorldShape& box, const Vector3& centre, float radius, float margin) {
+        float want = 0.0f, got = 0.0f;
+        const bool expected = SphereBoxSeparation(centre, radius, box, margin, want);
+        if (SphereAlignedBoxSeparation(centre, radius, box, margin, got) != expected)
+            return ::testing::AssertionFailure() << "touching differs";
+        if (expected && !SameBits(got, want))
+            return ::testing::AssertionFailure() << "separation " << got << " for " << want;
+        return ::testing::AssertionSuccess();
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const WorldShape box = WorldShape::Box(c.boxCentre, Quaternion::identity, c.half);
+        ASSERT_TRUE(AxesAreWorld(box));
+        EXPECT_TRUE(check(box, c.centre, c.radius, c.margin)) << "case " << i;
+    }
+
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-400, 400);
+    auto grid = [&step, &random]() { return static_cast<float>(step(random)) * 0.0125f; };
+    int touching = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Vector3 half(0.0125f * static_cast<float>(1 + std::abs(step(random)) % 80), 0.5f,
+                           0.0125f * static_cast<float>(1 + std::abs(step(random)) % 80));
+        const WorldShape box = WorldShape::Box({grid(), i % 3 == 0 ? 0.0f : grid(), grid()},
+                                               Quaternion::identity, half);
+        const Vector3 centre = box.center + Vector3(grid(), 0.25f * grid(), grid()) * 0.25f;
+        const float radius = i % 5 == 0 ? 0.25f : 0.0125f * static_cast<float>(i % 40);
+        const float margin = i % 2 ? 0.01f : 0.0f;
+        ASSERT_TRUE(check(box, centre, radius, margin)) << i;
+        float separation;
+        touching += SphereBoxSeparation(centre, radius, box, margin, separation);
+    }
+    EXPECT_GT(touching, 3000);
+    EXPECT_LT(touching, 17000);
+}
+
 TEST(NarrowPhase, SphereSphereContactsAgreeThroughEitherEntry) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
