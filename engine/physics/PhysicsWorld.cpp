@@ -846,6 +846,7 @@ SpatialGrid::Item World::ItemOf(const Proxy& p, int id) const {
     item.trigger = p.trigger;
     item.hasIgnores = p.hasIgnores;
     item.movable = Movable(p.body);
+    item.alignedBox = p.shape.kind == ShapeKind::Box && AxesAreWorld(p.shape);
     return item;
 }
 
@@ -1181,79 +1182,101 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
 
 void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
     // (Read once: the records written below cannot change them.)
-    const SpatialGrid::Item* const* statics = _staticCandidates.data();
     const Mover* const* others = _moverCandidates.data();
-    const std::size_t staticCount = _staticCandidates.size();
     const std::size_t otherCount = _moverCandidates.size();
-    const std::uint32_t selfGeneration = _proxies[self.proxy].generation;
+    const Proxy& selfProxy = _proxies[self.proxy];
+    const std::uint32_t selfGeneration = selfProxy.generation;
     const bool sphere = self.radius >= 0.0f;
-    const WorldShape& selfShape = _proxies[self.proxy].shape;
-    // Ignoring is kept on both sides alike: the mover's own list tells, and stays in the cache
-    // for all its candidates.
-    auto ignores = [this, &self](std::uint64_t otherId) {
-        const auto& list = _proxies[self.proxy].collider->_ignored;
-        return std::binary_search(list.begin(), list.end(), otherId);
+    const WorldShape& selfShape = selfProxy.shape;
+    const float offset = contactOffset;
+    // A record is this mover's side, copied whole, and the other side's values: the contact
+    // goes in place.
+    const PairRecord mine{self.id, 0,         self.proxy, -1,    selfGeneration, 0,
+                          -1,      self.rank, false,      false, false,          ContactResult{}};
+    auto record = [&](std::uint64_t key, int other, std::uint32_t genB,
+                      bool trigger) -> ContactResult& {
+        PairRecord& rec = out.emplace_back(mine);
+        rec.idB = key;
+        rec.b = other;
+        rec.genB = genB;
+        rec.trigger = trigger;
+        return rec.contact;
     };
-    // One merge of the two lists, in key order.
-    std::size_t i = 0, j = 0;
-    while (i < staticCount || j < otherCount) {
-        const SpatialGrid::Item* item = nullptr;
-        const Mover* mover = nullptr;
-        if (j == otherCount || (i < staticCount && statics[i]->key < others[j]->id))
-            item = statics[i++];
-        else
-            mover = others[j++];
-        std::uint64_t key;
-        int other;
-        bool otherTrigger, otherMovable, otherIgnores;
-        int otherLayer;
-        if (item) {
-            key = item->key, other = item->id, otherTrigger = item->trigger;
-            otherMovable = item->movable, otherIgnores = item->hasIgnores, otherLayer = item->layer;
-        } else {
-            if (mover->body == self.body) continue;
-            key = mover->id, other = mover->proxy, otherTrigger = mover->trigger;
-            otherMovable = mover->movable, otherIgnores = mover->hasIgnores;
-            otherLayer = mover->layer;
+    // Movers and statics go in one merge, in key order: a static candidate comes after the
+    // movers whose ids are below its key.
+    std::size_t j = 0;
+    auto nextMover = [&]() {
+        const Mover& mover = *others[j++];
+        if (mover.body == self.body) return;
+        if (!LayersPair(self.layer, mover.layer)) return;
+        // Ignoring is kept on both sides alike: the mover's own list tells.
+        if (self.hasIgnores && mover.hasIgnores) {
+            const auto& list = selfProxy.collider->_ignored;
+            if (std::binary_search(list.begin(), list.end(), mover.id)) return;
         }
-        if (!LayersPair(self.layer, otherLayer)) continue;
-        // (Statics on the ignore list were left out already.)
-        if (mover && self.hasIgnores && otherIgnores && ignores(key)) continue;
-        bool trigger = self.trigger || otherTrigger;
-        if (!trigger && !self.movable && !otherMovable) continue;
+        const bool trigger = self.trigger || mover.trigger;
+        if (!trigger && !self.movable && !mover.movable) return;
+        const float margin = trigger ? 0.0f : offset;
         ContactResult r;
         bool touching;
-        const float margin = trigger ? 0.0f : contactOffset;
-        // A sphere's pairs go straight to their tests; Collide dispatches to the same ones.
-        if (item) {
-            const WorldShape& shape = item->shape;
-            // A trigger pair keeps only its separation: its contact reaches no one.
-            if (sphere && shape.kind == ShapeKind::Box && trigger)
-                touching =
-                    SphereBoxSeparation(self.center, self.radius, shape, margin, r.separation);
-            else if (sphere && shape.kind == ShapeKind::Box)
-                touching = CollideSphereBox(self.center, self.radius, shape, margin, r);
-            else if (sphere && shape.kind == ShapeKind::Sphere)
-                touching =
-                    CollideSpheres(self.center, self.radius, shape.center, shape.radius, margin, r);
-            else
-                touching =
-                    Collide(sphere ? WorldShape::Sphere(self.center, self.radius) : selfShape,
-                            shape, margin, r);
-        } else if (mover->radius >= 0.0f) {
-            touching = sphere ? CollideSpheres(self.center, self.radius, mover->center,
-                                               mover->radius, margin, r)
-                              : Collide(selfShape, WorldShape::Sphere(mover->center, mover->radius),
+        if (mover.radius >= 0.0f) {
+            touching = sphere ? CollideSpheres(self.center, self.radius, mover.center, mover.radius,
+                                               margin, r)
+                              : Collide(selfShape, WorldShape::Sphere(mover.center, mover.radius),
                                         margin, r);
         } else {
             touching = Collide(sphere ? WorldShape::Sphere(self.center, self.radius) : selfShape,
-                               _proxies[mover->proxy].shape, margin, r);
+                               _proxies[mover.proxy].shape, margin, r);
         }
-        if (!touching || (trigger && r.separation > 0.0f)) continue;
-        const std::uint32_t genB = item ? item->generation : _proxies[other].generation;
-        out.push_back({self.id, key, self.proxy, other, selfGeneration, genB, -1, self.rank,
-                       trigger, false, false, r});
-    }
+        if (!touching || (trigger && r.separation > 0.0f)) return;
+        record(mover.id, mover.proxy, _proxies[mover.proxy].generation, trigger) = r;
+    };
+    // The pairs of a static candidate other than a sphere's trigger with an aligned box, kept
+    // out of the loop over the candidates.
+    auto otherStatic = [&](const SpatialGrid::Item& item, bool trigger, float margin)
+        __attribute__((noinline)) {
+        // A sphere's pairs go straight to their tests; Collide dispatches to the same ones.
+        const WorldShape& shape = item.shape;
+        ContactResult r;
+        bool touching;
+        if (sphere && shape.kind == ShapeKind::Box && trigger) {
+            // A trigger pair keeps only its separation: its contact reaches no one.
+            if (!SphereBoxSeparation(self.center, self.radius, shape, margin, r.separation) ||
+                r.separation > 0.0f)
+                return;
+            record(item.key, item.id, item.generation, trigger).separation = r.separation;
+            return;
+        }
+        if (sphere && shape.kind == ShapeKind::Box)
+            touching = CollideSphereBox(self.center, self.radius, shape, margin, r);
+        else if (sphere && shape.kind == ShapeKind::Sphere)
+            touching =
+                CollideSpheres(self.center, self.radius, shape.center, shape.radius, margin, r);
+        else
+            touching = Collide(sphere ? WorldShape::Sphere(self.center, self.radius) : selfShape,
+                               shape, margin, r);
+        if (!touching || (trigger && r.separation > 0.0f)) return;
+        record(item.key, item.id, item.generation, trigger) = r;
+    };
+    // (Statics on the ignore list are left out already.)
+    StaticNeighboursOf(
+        self, [&](const SpatialGrid::Item& item) __attribute__((always_inline)) {
+            const std::uint64_t key = item.key;
+            while (j < otherCount && !(key < others[j]->id)) nextMover();
+            if (!LayersPair(self.layer, item.layer)) return;
+            const bool trigger = self.trigger || item.trigger;
+            if (!trigger && !self.movable && !item.movable) return;
+            const float margin = trigger ? 0.0f : offset;
+            if (!(sphere && trigger && item.alignedBox)) return otherStatic(item, trigger, margin);
+            // A trigger pair keeps only its separation: its contact reaches no one.
+            float separation;
+            if (!SphereAlignedBoxSeparation(self.center, self.radius, item.shape, margin,
+                                            separation) ||
+                separation > 0.0f)
+                return;
+            record(key, item.id, item.generation, trigger).separation = separation;
+        });
+    while (j < otherCount) nextMover();
 }
 
 void World::Detect() {
@@ -1266,11 +1289,6 @@ void World::Detect() {
     const std::vector<Mover>& movers = _moversInGrid ? _movers.items() : _moverList;
     if (_neighbours.size() < _proxies.size()) _neighbours.resize(_proxies.size());
     if (!_moversInGrid) PrepareColumns();
-    auto staticsOf = [this](const Mover& self) {
-        _staticCandidates.clear();
-        StaticNeighboursOf(
-            self, [this](const SpatialGrid::Item& item) { _staticCandidates.push_back(&item); });
-    };
 
     if (!_moversInGrid) {
         // So few movers stay in the order they were gathered in, which is side A's order: their
@@ -1278,7 +1296,6 @@ void World::Detect() {
         _newPairs.clear();
         for (std::size_t k = 0; k < movers.size(); ++k) {
             const Mover& self = movers[k];
-            staticsOf(self);
             _moverCandidates.clear();
             for (std::size_t m = k + 1; m < movers.size(); ++m)
                 if (movers[m].box.Overlaps(self.box)) _moverCandidates.push_back(&movers[m]);
@@ -1289,7 +1306,6 @@ void World::Detect() {
         // order); the pairs are put in key order afterwards.
         _found.clear();
         for (const Mover& self : movers) {
-            staticsOf(self);
             _moverCandidates.clear();
             const std::uint64_t selfId = self.id;
             _movers.Query(self.box, [this, selfId](const Mover& other) {

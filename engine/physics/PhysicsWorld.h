@@ -285,8 +285,7 @@ private:
     std::uint64_t _listensVersion = 0;     // advances with every change of a proxy's listens
     std::uint64_t _eventsListens = 0;      // _listensVersion when the events were built
     std::vector<PendingExit> _pendingExits;
-    // A mover's candidates, each list in key order.
-    std::vector<const SpatialGrid::Item*> _staticCandidates;
+    // A mover's mover candidates, in key order.
     std::vector<const Mover*> _moverCandidates;
     std::vector<int> _subCandidates;
     // Contact correction works on copies (see Correct).
@@ -375,7 +374,8 @@ private:
     const StaticColumns::Column* ColumnFor(const Aabb& box, int& index);
     void BuildColumn(int index);
     void RefreshMovers();
-    // The contacts of one mover with its candidates, in key order, added to `out`.
+    // The contacts of one mover with its static neighbours and _moverCandidates, in key order,
+    // added to `out`.
     void DetectMover(const Mover& self, std::vector<PairRecord>& out);
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
