@@ -22,7 +22,7 @@ struct GridItem {
     bool trigger = false;
     bool hasIgnores = false;
     bool movable = false;
-    bool alignedBox = false;  // a box whose axes are the world's: its local frame is a shift
+    bool alignedBox = false;  // an AlignedBox
 };
 
 // A uniform grid of AABBs (any item type with a `box`), rebuilt in one pass: a counting sort of

@@ -178,31 +178,37 @@ inline bool SphereBoxSeparation(const Vector3& c, float r, const WorldShape& box
     return true;
 }
 
-// Whether a box's axes are the world's (a -0 counts as 0): its frame is then a plain shift, as
-// dot products with 1 and 0 give.
-inline bool AxesAreWorld(const WorldShape& box) {
+// Whether a box's axes are the world's (a -0 counts as 0) and its half extents finite and not
+// negative: its frame is then a plain shift, as dot products with 1 and 0 give, and the clamp
+// of a point to it a matter of distances from its faces.
+inline bool AlignedBox(const WorldShape& box) {
     const Vector3* a = box.axis;
-    return a[0].x == 1.0f && a[0].y == 0.0f && a[0].z == 0.0f && a[1].x == 0.0f && a[1].y == 1.0f &&
-           a[1].z == 0.0f && a[2].x == 0.0f && a[2].y == 0.0f && a[2].z == 1.0f;
+    const Vector3& h = box.halfExtents;
+    return box.kind == ShapeKind::Box && a[0].x == 1.0f && a[0].y == 0.0f && a[0].z == 0.0f &&
+           a[1].x == 0.0f && a[1].y == 1.0f && a[1].z == 0.0f && a[2].x == 0.0f && a[2].y == 0.0f &&
+           a[2].z == 1.0f && h.x >= 0.0f && h.y >= 0.0f && h.z >= 0.0f && std::isfinite(h.x) &&
+           std::isfinite(h.y) && std::isfinite(h.z);
 }
 
-// SphereBoxSeparation for a box whose axes are the world's (AxesAreWorld). With finite offsets
-// the shift differs from the dot products only in the signs of zeros, which neither the
-// squared distance nor the inside depth reads; others go the general way.
+// SphereBoxSeparation for an AlignedBox. With finite offsets the shift differs from the dot
+// products only in the signs of zeros; a centre is inside exactly when it lies no further from
+// the centre than the half extents on every axis, and its offset from the nearest point is its
+// distance beyond them, of the same bits up to sign. Neither the squared distance nor the
+// inside depth reads those signs. Other offsets go the general way.
 inline bool SphereAlignedBoxSeparation(const Vector3& c, float r, const WorldShape& box,
                                        float margin, float& separation) {
     const Vector3 l = c - box.center;
     if (!(std::isfinite(l.x) && std::isfinite(l.y) && std::isfinite(l.z)))
         return SphereBoxSeparation(c, r, box, margin, separation);
     const Vector3& h = box.halfExtents;
-    const Vector3 q(std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y),
-                    std::clamp(l.z, -h.z, h.z));
-    if (q.x == l.x && q.y == l.y && q.z == l.z) {
+    const float gx = std::fabs(l.x) - h.x, gy = std::fabs(l.y) - h.y, gz = std::fabs(l.z) - h.z;
+    if (!(gx > 0.0f) && !(gy > 0.0f) && !(gz > 0.0f)) {
         int axis;
         separation = -DepthInBox(h, l, axis) - r;
         return true;
     }
-    const float distSq = (l - q).sqrMagnitude();
+    const float ox = std::max(gx, 0.0f), oy = std::max(gy, 0.0f), oz = std::max(gz, 0.0f);
+    const float distSq = ox * ox + oy * oy + oz * oz;
     const float reach = r + margin;
     if (distSq > reach * reach) return false;
     separation = std::sqrt(distSq) - r;

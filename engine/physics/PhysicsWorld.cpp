@@ -846,7 +846,7 @@ SpatialGrid::Item World::ItemOf(const Proxy& p, int id) const {
     item.trigger = p.trigger;
     item.hasIgnores = p.hasIgnores;
     item.movable = Movable(p.body);
-    item.alignedBox = p.shape.kind == ShapeKind::Box && AxesAreWorld(p.shape);
+    item.alignedBox = AlignedBox(p.shape);
     return item;
 }
 

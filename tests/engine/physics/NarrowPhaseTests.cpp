@@ -364,17 +364,25 @@ TEST(NarrowPhase, SphereContactsMatchTheReferenceBitForBit) {
               ReferenceSphereBox({nan, 0, 0}, 0.25f, kUnitBox, 0.0f, want));
 }
 
-// The shift a box whose axes are the world's gives in place of its frame: the same touching and
-// separation bits as the general test, on the surface, at the margin, inside, with zeros of
-// either sign, with centres that are not finite or too far to subtract, and over a board of
-// boxes and spheres on a fine grid, where contacts lie exactly at the reach.
+// An aligned box's separation from its faces' distances gives the same touching and separation
+// bits as the general test: on the surface, at the margin, inside, with zeros of either sign,
+// with offsets below the smallest normal float, with centres that are not finite or too far to
+// subtract, and over a board of boxes and spheres on a fine grid, where contacts lie exactly at
+// the reach. Boxes that are turned, flat, or have half extents that are not finite or negative
+// are told apart.
 TEST(NarrowPhase, AnAlignedBoxGivesTheSeparationOfTheGeneralTest) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float big = std::numeric_limits<float>::max();
-    EXPECT_TRUE(AxesAreWorld(kUnitBox));
-    EXPECT_FALSE(AxesAreWorld(
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    EXPECT_TRUE(AlignedBox(kUnitBox));
+    EXPECT_TRUE(AlignedBox(WorldShape::Box(Vector3::zero, Quaternion::identity, Vector3::zero)));
+    EXPECT_FALSE(AlignedBox(
         WorldShape::Box(Vector3::zero, Quaternion::Euler(0, 90, 0), Vector3(0.5f, 0.5f, 0.5f))));
+    EXPECT_FALSE(AlignedBox(WorldShape::Sphere(Vector3::zero, 1.0f)));
+    for (const Vector3& half :
+         {Vector3(inf, 0.5f, 0.5f), Vector3(0.5f, nan, 0.5f), Vector3(0.5f, 0.5f, -0.25f)})
+        EXPECT_FALSE(AlignedBox(WorldShape::Box(Vector3::zero, Quaternion::identity, half)));
     struct Case {
         Vector3 boxCentre, half, centre;
         float radius, margin;
@@ -393,8 +401,11 @@ TEST(NarrowPhase, AnAlignedBoxGivesTheSeparationOfTheGeneralTest) {
         {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.0f, -inf, 0.0f}, 0.25f, 0.0f},
         {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, nan}, 0.25f, 0.0f},
         {{-big, 0, 0}, {0.5f, 0.5f, 0.5f}, {big, 0.0f, 0.0f}, 0.25f, 0.0f},
-        {{0, 0, 0}, {inf, 0.5f, 0.5f}, {3.0f, 0.6f, 0.0f}, 0.25f, 0.0f},
-        {{0, 0, 0}, {nan, 0.5f, 0.5f}, {0.2f, 0.6f, 0.0f}, 0.25f, 0.0f},
+        {{0, 0, 0}, {0.0f, 0.5f, 0.5f}, {tiny, 0.2f, 0.0f}, 0.0f, 0.0f},
+        {{0, 0, 0}, {tiny, 0.5f, 0.5f}, {2 * tiny, 0.2f, 0.0f}, 0.0f, 0.0f},
+        {{0, 0, 0}, {tiny, 0.5f, 0.5f}, {-tiny, 0.2f, 0.0f}, 0.0f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, 0.0f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.25f, 0.0f}, 0.0f, 0.0f},
         {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.0f, 0.0f}, inf, 0.0f},
     };
     auto check = [](const WorldShape& box, const Vector3& centre, float radius, float margin) {
@@ -409,7 +420,7 @@ TEST(NarrowPhase, AnAlignedBoxGivesTheSeparationOfTheGeneralTest) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const WorldShape box = WorldShape::Box(c.boxCentre, Quaternion::identity, c.half);
-        ASSERT_TRUE(AxesAreWorld(box));
+        ASSERT_TRUE(AlignedBox(box));
         EXPECT_TRUE(check(box, c.centre, c.radius, c.margin)) << "case " << i;
     }
 
