@@ -1294,11 +1294,15 @@ void World::Detect() {
         // So few movers stay in the order they were gathered in, which is side A's order: their
         // pairs are tested one by one and the records go out in their final order.
         _newPairs.clear();
-        for (std::size_t k = 0; k < movers.size(); ++k) {
-            const Mover& self = movers[k];
+        // (Read once, the box too: the candidate list written below cannot change them.)
+        const Mover* const list = movers.data();
+        const std::size_t count = movers.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const Mover& self = list[k];
+            const Aabb box = self.box;
             _moverCandidates.clear();
-            for (std::size_t m = k + 1; m < movers.size(); ++m)
-                if (movers[m].box.Overlaps(self.box)) _moverCandidates.push_back(&movers[m]);
+            for (std::size_t m = k + 1; m < count; ++m)
+                if (list[m].box.Overlaps(box)) _moverCandidates.push_back(&list[m]);
             DetectMover(self, _newPairs);
         }
     } else {
