@@ -110,7 +110,8 @@ public:
     explicit operator bool() const { return Alive(); }
     bool operator==(std::nullptr_t) const { return !Alive(); }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
-    bool operator==(const T* other) const { return Get() == other; }
+    // Get() == other, with the pointers compared before the liveness (a live Ref's _ptr is set).
+    bool operator==(const T* other) const { return other ? _ptr == other && Alive() : !Alive(); }
 
     void Reset() {
         _handle.reset();

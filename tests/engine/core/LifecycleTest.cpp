@@ -230,6 +230,16 @@ TEST_F(LifecycleTest, DeadRefReadsNullAndItsUseIsLoggedWithoutStoppingTheLoop) {
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "o.Update"), 2);
 }
 
+TEST_F(LifecycleTest, ARefEqualsAPointerExactlyWhenItsLiveObjectIsThatPointer) {
+    GameObject* live = GameObject::Create("live");
+    GameObject* doomed = GameObject::Create("doomed");
+    const Ref<GameObject> empty, toLive(live), toDead(doomed);
+    DestroyImmediate(doomed);
+    for (const Ref<GameObject>* ref : {&empty, &toLive, &toDead})
+        for (const GameObject* pointer : {static_cast<GameObject*>(nullptr), live, doomed})
+            EXPECT_EQ(*ref == pointer, ref->Get() == pointer);
+}
+
 TEST_F(LifecycleTest, ConstructionScopeDefersAwakeUntilFieldsAreSet) {
     struct ReadsField : Component {
         int value = 0;
