@@ -1180,7 +1180,13 @@ void World::StaticNeighboursOf(const Mover& mover, Fn&& fn) {
     });
 }
 
-void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
+namespace {
+__attribute__((noinline)) void GrowRecords(PairRecords& records) {
+    records.resize(std::max<std::size_t>(64, records.size() * 2));
+}
+}  // namespace
+
+void World::DetectMover(const Mover& self, PairRecords& out, std::size_t& used) {
     // (Read once: the records written below cannot change them.)
     const Mover* const* others = _moverCandidates.data();
     const std::size_t otherCount = _moverCandidates.size();
@@ -1193,14 +1199,17 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
     // goes in place.
     const PairRecord mine{self.id, 0,         self.proxy, -1,    selfGeneration, 0,
                           -1,      self.rank, false,      false, false,          ContactResult{}};
-    auto record = [&](std::uint64_t key, int other, std::uint32_t genB,
-                      bool trigger) -> ContactResult& {
-        PairRecord& rec = out.emplace_back(mine);
+    auto record = [&](std::uint64_t key, int other, std::uint32_t genB, bool trigger)
+        __attribute__((always_inline)) {
+        if (used == out.size()) [[unlikely]]
+            GrowRecords(out);
+        PairRecord& rec = out[used++];
+        rec = mine;
         rec.idB = key;
         rec.b = other;
         rec.genB = genB;
         rec.trigger = trigger;
-        return rec.contact;
+        return &rec.contact;
     };
     // Movers and statics go in one merge, in key order: a static candidate comes after the
     // movers whose ids are below its key.
@@ -1229,7 +1238,7 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
                                _proxies[mover.proxy].shape, margin, r);
         }
         if (!touching || (trigger && r.separation > 0.0f)) return;
-        record(mover.id, mover.proxy, _proxies[mover.proxy].generation, trigger) = r;
+        *record(mover.id, mover.proxy, _proxies[mover.proxy].generation, trigger) = r;
     };
     // The pairs of a static candidate other than a sphere's trigger with an aligned box, kept
     // out of the loop over the candidates.
@@ -1244,7 +1253,7 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
             if (!SphereBoxSeparation(self.center, self.radius, shape, margin, r.separation) ||
                 r.separation > 0.0f)
                 return;
-            record(item.key, item.id, item.generation, trigger).separation = r.separation;
+            record(item.key, item.id, item.generation, trigger)->separation = r.separation;
             return;
         }
         if (sphere && shape.kind == ShapeKind::Box)
@@ -1256,7 +1265,7 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
             touching = Collide(sphere ? WorldShape::Sphere(self.center, self.radius) : selfShape,
                                shape, margin, r);
         if (!touching || (trigger && r.separation > 0.0f)) return;
-        record(item.key, item.id, item.generation, trigger) = r;
+        *record(item.key, item.id, item.generation, trigger) = r;
     };
     // (Statics on the ignore list are left out already.)
     StaticNeighboursOf(
@@ -1274,7 +1283,7 @@ void World::DetectMover(const Mover& self, std::vector<PairRecord>& out) {
                                             separation) ||
                 separation > 0.0f)
                 return;
-            record(key, item.id, item.generation, trigger).separation = separation;
+            record(key, item.id, item.generation, trigger)->separation = separation;
         });
     while (j < otherCount) nextMover();
 }
@@ -1293,7 +1302,9 @@ void World::Detect() {
     if (!_moversInGrid) {
         // So few movers stay in the order they were gathered in, which is side A's order: their
         // pairs are tested one by one and the records go out in their final order.
-        _newPairs.clear();
+        // Written in place up to the list's full capacity, cut to the records written after.
+        _newPairs.resize(_newPairs.capacity());
+        std::size_t used = 0;
         // (Read once, the box too: the candidate list written below cannot change them.)
         const Mover* const list = movers.data();
         const std::size_t count = movers.size();
@@ -1303,12 +1314,14 @@ void World::Detect() {
             _moverCandidates.clear();
             for (std::size_t m = k + 1; m < count; ++m)
                 if (list[m].box.Overlaps(box)) _moverCandidates.push_back(&list[m]);
-            DetectMover(self, _newPairs);
+            DetectMover(self, _newPairs, used);
         }
+        _newPairs.resize(used);
     } else {
         // The movers are visited in space order, reading the grids' items (memory in space
         // order); the pairs are put in key order afterwards.
-        _found.clear();
+        _found.resize(_found.capacity());
+        std::size_t used = 0;
         for (const Mover& self : movers) {
             _moverCandidates.clear();
             const std::uint64_t selfId = self.id;
@@ -1320,8 +1333,9 @@ void World::Detect() {
                 for (std::size_t n = m;
                      n > 0 && _moverCandidates[n]->id < _moverCandidates[n - 1]->id; --n)
                     std::swap(_moverCandidates[n], _moverCandidates[n - 1]);
-            DetectMover(self, _found);
+            DetectMover(self, _found, used);
         }
+        _found.resize(used);
         // Counting sort by side A's rank (stable: B stays in id order within one A).
         std::size_t ranks = _dynamicOrder.size();
         _rankStart.assign(ranks + 1, 0);

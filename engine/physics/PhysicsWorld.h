@@ -89,6 +89,22 @@ struct PairRecord {
     ContactResult contact;
 };
 
+// An allocator whose resize leaves the new elements unwritten (a record is a plain aggregate):
+// detection keeps its list at full capacity and writes each record in place.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    UnsetAllocator() noexcept = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PairRecords = std::vector<PairRecord, UnsetAllocator<PairRecord>>;
+
 class World {
 public:
     static World& Get();
@@ -272,9 +288,9 @@ private:
     bool _moversDirty = true;   // which colliders move, or their flags, changed: gather again
     float _moverOffset = 0.0f;  // the contact offset the boxes were grown by
 
-    std::vector<PairRecord> _pairs;     // the contacts of the last step
-    std::vector<PairRecord> _newPairs;  // being built
-    std::vector<PairRecord> _found;     // in broad-phase order, before sorting (movers in a grid)
+    PairRecords _pairs;     // the contacts of the last step
+    PairRecords _newPairs;  // being built
+    PairRecords _found;     // in broad-phase order, before sorting (movers in a grid)
     std::vector<std::uint32_t> _rankStart;
     // The step's events and quiet stays are their first _eventCount / _quietCount entries: the
     // vectors only grow, so a step does not clear the space it writes.
@@ -375,8 +391,8 @@ private:
     void BuildColumn(int index);
     void RefreshMovers();
     // The contacts of one mover with its static neighbours and _moverCandidates, in key order,
-    // added to `out`.
-    void DetectMover(const Mover& self, std::vector<PairRecord>& out);
+    // written into `out` from `used` on (which it advances), growing `out` when full.
+    void DetectMover(const Mover& self, PairRecords& out, std::size_t& used);
     void MoveBodies(float dt);
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);
