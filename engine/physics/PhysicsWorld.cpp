@@ -396,6 +396,7 @@ void World::Reset() {
     ++_bodyVersion;
     ++_watchVersion;
     _proxies.clear();
+    _receivers.clear();
     _links.clear();
     _linked.clear();
     _linksBuilt = false;
@@ -1792,6 +1793,26 @@ void World::Send(EventKind kind, bool trigger, Collider& a, Collider& b, Rigidbo
         SendSide(kind, trigger, b, a, bodyB, bodyA, contact, false);
 }
 
+const World::Receivers* World::ReadReceivers(int index) {
+    if (static_cast<std::size_t>(index) >= _receivers.size()) _receivers.resize(_proxies.size());
+    const Proxy& p = _proxies[static_cast<std::size_t>(index)];
+    Receivers& r = _receivers[static_cast<std::size_t>(index)];
+    constexpr unsigned kContact = kHasCollisionEnter | kHasCollisionStay | kHasCollisionExit |
+                                  kHasTriggerEnter | kHasTriggerStay | kHasTriggerExit;
+    r.version = p.object->componentsVersion();
+    r.generation = p.generation;
+    r.count = 0;
+    for (const auto& c : p.object->components()) {
+        if (!(c->callbackFlags() & kContact) || !c->IsAlive()) continue;
+        if (r.count == Receivers::kMax) {
+            r.count = -1;
+            break;
+        }
+        r.list[r.count++] = c.get();
+    }
+    return r.count >= 0 ? &r : nullptr;
+}
+
 namespace {
 bool Listens(const GameObject& object, unsigned listens) {
     return (object.componentCallbacks() & listens) != 0;
@@ -1834,42 +1855,63 @@ void World::SendSide(EventKind kind, bool trigger, Collider& self, Collider& oth
         Vector3 vs = selfBody ? selfBody->velocity() : Vector3::zero;
         collision->relativeVelocity = vo - vs;
     }
+    auto tell = [&](Component* c) {
+        if (!(c->callbackFlags() & listens)) return;
+        if (!c->IsAlive() || !c->isActiveAndEnabled()) return;
+        ObjectRegistry::Invoke(*c, [&](Component& x) {
+            if (trigger) {
+                switch (kind) {
+                    case EventKind::Enter:
+                        x.OnTriggerEnter(other);
+                        break;
+                    case EventKind::Stay:
+                        x.OnTriggerStay(other);
+                        break;
+                    case EventKind::Exit:
+                        x.OnTriggerExit(other);
+                        break;
+                }
+            } else {
+                switch (kind) {
+                    case EventKind::Enter:
+                        x.OnCollisionEnter(*collision);
+                        break;
+                    case EventKind::Stay:
+                        x.OnCollisionStay(*collision);
+                        break;
+                    case EventKind::Exit:
+                        x.OnCollisionExit(*collision);
+                        break;
+                }
+            }
+        });
+    };
+    // The components there at the start; one added by a callback hears from the next event on.
     auto deliver = [&](GameObject& target) {
         std::size_t count = target.components().size();
-        for (std::size_t i = 0; i < count && i < target.components().size(); ++i) {
-            Component* c = target.components()[i].get();
-            if (!(c->callbackFlags() & listens)) continue;
-            if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-            ObjectRegistry::Invoke(*c, [&](Component& x) {
-                if (trigger) {
-                    switch (kind) {
-                        case EventKind::Enter:
-                            x.OnTriggerEnter(other);
-                            break;
-                        case EventKind::Stay:
-                            x.OnTriggerStay(other);
-                            break;
-                        case EventKind::Exit:
-                            x.OnTriggerExit(other);
-                            break;
-                    }
-                } else {
-                    switch (kind) {
-                        case EventKind::Enter:
-                            x.OnCollisionEnter(*collision);
-                            break;
-                        case EventKind::Stay:
-                            x.OnCollisionStay(*collision);
-                            break;
-                        case EventKind::Exit:
-                            x.OnCollisionExit(*collision);
-                            break;
-                    }
-                }
-            });
-        }
+        for (std::size_t i = 0; i < count && i < target.components().size(); ++i)
+            tell(target.components()[i].get());
     };
-    deliver(object);
+    // A registered collider's receivers stand for its object's list (an unregistered one, a
+    // callback may have dropped it, walks the list).
+    const Receivers* cached = nullptr;
+    if (IsRegistered(self)) {
+        const std::size_t at = static_cast<std::size_t>(self._proxy);
+        cached = at < _receivers.size() && _receivers[at].count >= 0 &&
+                         _receivers[at].generation == _proxies[at].generation &&
+                         _receivers[at].version == object.componentsVersion()
+                     ? &_receivers[at]
+                     : ReadReceivers(self._proxy);
+    }
+    if (cached) {
+        // A copy: a callback may read this list afresh.
+        Component* list[Receivers::kMax];
+        const int count = cached->count;
+        std::copy(cached->list, cached->list + count, list);
+        for (int i = 0; i < count; ++i) tell(list[i]);
+    } else {
+        deliver(object);
+    }
     if (bodyObject && bodyObject->IsAlive()) deliver(*bodyObject);
 }
 

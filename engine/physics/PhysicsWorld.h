@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -329,6 +330,19 @@ private:
     std::vector<int> _proxyLocal;  // proxy -> _fixShapes, -1 outside Correct
     std::vector<int> _bodyLocal;   // body index -> _fixBodies, -1 outside Correct
     std::vector<std::unique_ptr<Collision>> _collisionPool;  // one per dispatch depth
+    // Beside _proxies: the living components of a collider's object that take contact
+    // callbacks, in their order, as read at the object's componentsVersion() and the proxy's
+    // generation. A component that dies stays dead, so the list never holds one that is freed.
+    struct Receivers {
+        static constexpr int kMax = 6;
+        std::uint64_t version = 0;
+        std::uint32_t generation = 0;
+        int count = -1;  // -1: not read yet, or more than kMax
+        Component* list[kMax];
+    };
+    std::vector<Receivers> _receivers;
+    // The receivers of registered proxy `index`, read afresh; null when there are more than kMax.
+    const Receivers* ReadReceivers(int index);
     std::uint64_t _listenCount =
         0;  // GameObject::attachCount() when the proxies' listens were read
     int _dispatchDepth = 0;

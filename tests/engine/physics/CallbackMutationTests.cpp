@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,115 @@ TEST_F(CallbackMutation, AnExitOnlyListenerHearsTheExit) {
     unit->transform().SetPosition({-3, 0, 0});
     Physics::Simulate(0.02f);
     EXPECT_EQ(ears->exits, 1);
+}
+
+// Writes "tag:Event" for each contact callback; several on one object tell themselves apart.
+struct Tagged : Component {
+    std::string tag;
+    Log* log = nullptr;
+    std::function<void()> onEnter, onStay;
+    void OnCollisionEnter(const Collision&) override {
+        log->push_back(tag + ":Enter");
+        if (onEnter) onEnter();
+    }
+    void OnCollisionStay(const Collision&) override {
+        log->push_back(tag + ":Stay");
+        if (onStay) onStay();
+    }
+    void OnTriggerEnter(Collider&) override { log->push_back(tag + ":TriggerEnter"); }
+};
+
+class Receivers : public CallbackMutation {
+protected:
+    Tagged* Tag(Collider* collider, const std::string& tag) {
+        auto* t = collider->gameObject().AddComponent<Tagged>();
+        t->tag = tag;
+        t->log = &log;
+        return t;
+    }
+    // The end of a frame: delayed destroys happen and the dead are freed.
+    static void EndFrame() {
+        ObjectRegistry::Instance().ProcessDestroys();
+        ObjectRegistry::Instance().Sweep();
+    }
+};
+
+// The listeners of one collider's object, as they come, go, and are switched on and off between
+// steps and inside the callbacks, each step heard by exactly those there and enabled, in order.
+TEST_F(Receivers, FollowTheObjectsComponentsAsTheyChange) {
+    Box("wall", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Tagged* first = Tag(unit, "first");
+    Tagged* second = Tag(unit, "second");
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"first:Enter", "second:Enter"}));
+
+    first->SetEnabled(false);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:Stay"}));
+    first->SetEnabled(true);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"first:Stay", "second:Stay"}));
+
+    // Destroyed at the end of the frame and freed: nothing reads it afterwards.
+    Destroy(first);
+    EndFrame();
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:Stay"}));
+
+    Tagged* third = Tag(unit, "third");
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:Stay", "third:Stay"}));
+
+    // Destroyed by the one before it in the same callback: it hears nothing more.
+    second->onStay = [&] { DestroyImmediate(third); };
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:Stay"}));
+    EndFrame();
+
+    // Added by a callback: heard from the next step on, after the ones before it.
+    Tagged* fourth = nullptr;
+    second->onStay = [&] {
+        if (!fourth) fourth = Tag(unit, "fourth");
+    };
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:Stay"}));
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:Stay", "fourth:Stay"}));
+
+    // Switched off by the one before it in the same callback.
+    second->onStay = [&] { fourth->SetEnabled(false); };
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"second:Stay"}));
+}
+
+TEST_F(Receivers, ManyListenersOnOneObjectAllHearInOrder) {
+    Box("wall", {0, 0, 0});
+    SphereCollider* unit = Unit("unit", {-0.7f, 0, 0});
+    Log expected;
+    for (int i = 0; i < 9; ++i) {
+        Tag(unit, "t" + std::to_string(i));
+        expected.push_back("t" + std::to_string(i) + ":Enter");
+    }
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), expected);
+}
+
+// A collider that leaves and a new one in the slot it freed, its object with as many component
+// changes (a listener of another kind): the newcomer's listener hears, the freed one is never read.
+TEST_F(Receivers, ANewColliderInAFreedSlotIsHeardByItsOwnListeners) {
+    BoxCollider* volume = Box("volume", {0, 0, 0});
+    volume->SetIsTrigger(true);
+    SphereCollider* old = Unit("old", {0, 0, 0});
+    Record(old);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"old:TriggerEnter:volume"}));
+    DestroyImmediate(&old->gameObject());
+    EndFrame();
+    SphereCollider* fresh = Unit("fresh", {0, 0, 0});
+    Tag(fresh, "fresh");
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(TakeLog(), (Log{"fresh:TriggerEnter"}));
 }
 
 }  // namespace
