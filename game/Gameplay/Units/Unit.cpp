@@ -126,7 +126,9 @@ void Unit::FixedUpdate() {
             _stepBasis = basis;
             _stepKnown = upright;
         }
-        body->MovePosition(body->position() + _step);
+        // The body is this object's own (Awake found it there): its position is the
+        // transform's, read inline.
+        body->MovePosition(t.position() + _step);
     }
     // The next step's first new collision may turn the unit again.
     _currentCollision = nullptr;
