@@ -380,8 +380,10 @@ void Unit::OnCollisionEnter(const Engine::Collision& collision) {
     if (_currentCollision) return;
     _currentCollision = &collision;
     if (collision.contacts.empty()) return;
-    ChangeForward(Extensions::ContactPointExtensions::GetHitMeshNormal(
-        collision.contacts.front(), transform().forward(), _sides));
+    const Vector3 forward = transform().forward();
+    ChangeForward(Extensions::ContactPointExtensions::GetHitMeshNormal(collision.contacts.front(),
+                                                                       forward, _sides),
+                  forward);
 }
 
 void Unit::OnCollisionStay(const Engine::Collision& collision) {
@@ -389,8 +391,10 @@ void Unit::OnCollisionStay(const Engine::Collision& collision) {
     if (_collisionStayTime < _stayTriggerTime) return;
     _collisionStayTime = 0.0f;
     if (collision.contacts.empty()) return;
-    ChangeForward(Extensions::ContactPointExtensions::GetHitMeshNormal(
-        collision.contacts.front(), transform().forward(), AllSides()));
+    const Vector3 forward = transform().forward();
+    ChangeForward(Extensions::ContactPointExtensions::GetHitMeshNormal(collision.contacts.front(),
+                                                                       forward, AllSides()),
+                  forward);
 }
 
 void Unit::OnCollisionExit(const Engine::Collision& collision) {
@@ -399,8 +403,12 @@ void Unit::OnCollisionExit(const Engine::Collision& collision) {
 }
 
 void Unit::ChangeForward(Vector3 normal) {
+    ChangeForward(normal, transform().forward());
+}
+
+void Unit::ChangeForward(Vector3 normal, const Vector3& forward) {
     if (normal.sqrMagnitude() < Vector3::kEpsilonSqr) normal = Vector3(1.0f, 0.0f, 0.0f);
-    Vector3 reflected = Vector3::Reflect(transform().forward(), normal);
+    Vector3 reflected = Vector3::Reflect(forward, normal);
     const float angle = Engine::Random::Range(-randomAngle, randomAngle);
     reflected = Quaternion::AngleAxis(angle, Vector3::up) * reflected;
     transform().SetRotation(Quaternion::LookRotation(Vector3(reflected.x, 0.0f, reflected.z)));

@@ -110,6 +110,8 @@ public:
 
     // Reflects the heading about the normal and turns it by a random angle within randomAngle.
     void ChangeForward(Engine::Vector3 normal);
+    // As above, with the heading the transform has now, already read.
+    void ChangeForward(Engine::Vector3 normal, const Engine::Vector3& forward);
     // Resolves what the collider stands for and reports it; false when it is to be passed over.
     bool HandleHitWithCollider(Engine::Collider& collider);
 
