@@ -1369,6 +1369,15 @@ void World::EnsureLinks() {
     }
 }
 
+namespace {
+// The pairs whose narrow test's separation does not depend on the contact offset.
+bool SphereOrSphereBox(const WorldShape& a, const WorldShape& b) {
+    return (a.kind == ShapeKind::Sphere &&
+            (b.kind == ShapeKind::Sphere || b.kind == ShapeKind::Box)) ||
+           (a.kind == ShapeKind::Box && b.kind == ShapeKind::Sphere);
+}
+}  // namespace
+
 void World::GatherCorrection() {
     _fixBodies.clear();
     _fixShapes.clear();
@@ -1385,13 +1394,13 @@ void World::GatherCorrection() {
             if (lb < 0) {
                 lb = static_cast<int>(_fixBodies.size());
                 Rigidbody& rb = *p.body;
-                _fixBodies.push_back(
-                    {&rb, rb._stepPosition, rb._velocity, FreeAxes(rb), InverseMass(&rb), false});
+                _fixBodies.push_back({&rb, rb._stepPosition, rb._velocity, FreeAxes(rb),
+                                      InverseMass(&rb), false, rb._moved});
             }
             body = lb;
         }
         local = static_cast<int>(_fixShapes.size());
-        _fixShapes.push_back({p.shape, p.bodyOffset, body});
+        _fixShapes.push_back({p.shape, p.bodyOffset, body, proxy});
         return local;
     };
     const std::size_t count = _newPairs.size();
@@ -1413,7 +1422,9 @@ void World::GatherCorrection() {
         if (!ma && !mb) continue;
         int a = shapeOf(rec.a);
         int b = shapeOf(rec.b);
-        _fixPairs.push_back({a, b, rec.contact.separation < 0.0f, ma != mb});
+        const bool settled = ma != mb && rec.contact.separation >= 0.0f &&
+                             SphereOrSphereBox(_proxies[rec.a].shape, _proxies[rec.b].shape);
+        _fixPairs.push_back({a, b, rec.contact.separation < 0.0f, ma != mb, settled});
     }
 }
 
@@ -1471,6 +1482,10 @@ void World::Correct() {
         if (!pair.oneMovable) continue;
         FixShape& a = _fixShapes[pair.a];
         FixShape& b = _fixShapes[pair.b];
+        if (pair.settled) {
+            const FixBody& body = _fixBodies[a.body >= 0 ? a.body : b.body];
+            if (body.placed && !body.moved) continue;
+        }
         place(a);
         place(b);
         ContactResult r;
@@ -1495,10 +1510,7 @@ void World::Correct() {
         }
         _bodyLocal[rb._index] = -1;
     }
-    for (const PairRecord& rec : _newPairs) {
-        _proxyLocal[rec.a] = -1;
-        _proxyLocal[rec.b] = -1;
-    }
+    for (const FixShape& shape : _fixShapes) _proxyLocal[shape.proxy] = -1;
 }
 
 void World::WriteBack() {

@@ -313,16 +313,24 @@ private:
         Vector3 free;
         float inverseMass;
         bool moved;
+        // Its shapes were placed at the body position plus their offsets this step, so placing
+        // them again from an unchanged position gives the same bits.
+        bool placed;
     };
     struct FixShape {
         WorldShape shape;
         Vector3 offset;  // from the body position
         int body;        // into _fixBodies; -1 when it does not move
+        int proxy;
     };
     struct FixPair {
         int a, b;  // into _fixShapes
         bool penetrating;
         bool oneMovable;
+        // Spheres, or a sphere and a box, found apart (separation >= 0): their test without the
+        // contact offset gives the same separation, so while the shapes stay where detection saw
+        // them the final pass would leave the pair as it is.
+        bool settled;
     };
     std::vector<FixBody> _fixBodies;
     std::vector<FixShape> _fixShapes;

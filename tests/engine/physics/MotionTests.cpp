@@ -104,6 +104,19 @@ TEST_F(Motion, AUnitPlacedInsideABoxLeavesItInOneStep) {
     EXPECT_NEAR(w->transform().position().x, 1.25f, 1e-4f);  // out through the nearest face
 }
 
+// A unit pushed out of one box toward another it only touched when the step's contacts were
+// found: the final pass must test that second pair again, as the push moved the unit into it.
+TEST_F(Motion, APushOutOfOneBoxIsCheckedAgainstABoxTheUnitOnlyTouched) {
+    BoxCollider* first = Box("first", {0, 0, 0}, {2, 1, 2});
+    BoxCollider* touched = Box("touched", {1.951f, 0, 0}, {1, 1, 2});  // its face 0.001 away
+    Walker* w = MakeWalker("unit", {1.2f, 0, -0.01f}, Vector3::forward, 0.5f);
+    auto* sphere = w->GetComponent<SphereCollider>();
+    Step();
+    // The box the unit touched is the later one: its push is the last word.
+    EXPECT_LT(Penetration(*touched, *sphere), 1e-4f);
+    EXPECT_GT(Penetration(*first, *sphere), 0.0f);
+}
+
 // A rotation target waits for the step; a body disabled meanwhile keeps it for when it comes
 // back, and a destroyed one takes it along.
 TEST_F(Motion, MoveRotationArrivesAtTheStepOfAnEnabledBody) {
