@@ -101,6 +101,29 @@ void Transform::MarkTree(std::uint64_t stamp, bool rotationToo) {
     }
 }
 
+inline void Transform::MarkMovedUntold(std::uint64_t stamp) {
+    if (!_childrenMoved) [[unlikely]] {
+        const ChangeHook hook = s_changeHook;
+        s_changeHook = nullptr;
+        MarkTree(stamp, false);
+        s_changeHook = hook;
+        return;
+    }
+    // MarkTree's walk of the watched children alone; with no hook a watcher is not told.
+    _dirty = true;
+    _positionDirty = true;
+    _changeStamp = stamp;
+    for (std::size_t i = 0; i < _watchedChildren.size(); ++i) {
+        Transform* child = _watchedChildren[i];
+        if (!child->MarkedAlready(false)) [[unlikely]]
+            child->MarkMovedUntoldBelow(stamp);
+    }
+}
+
+void Transform::MarkMovedUntoldBelow(std::uint64_t stamp) {
+    MarkMovedUntold(stamp);
+}
+
 std::uint64_t Transform::DirtyStamp() const {
     std::uint64_t stamp = _changeStamp;
     for (const Transform* t = _parent; t; t = t->_parent) {
@@ -199,6 +222,22 @@ void Transform::SetPosition(const Vector3& value) {
         return;
     }
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(value) : value);
+}
+
+void Transform::SetPositionUntold(const Vector3& value) {
+    if (!(_parent && !_parent->_dirty && _parent->_identityChain && IsFinite(value))) {
+        const ChangeHook hook = s_changeHook;
+        s_changeHook = nullptr;
+        SetPosition(value);
+        s_changeHook = hook;
+        return;
+    }
+    // SetPosition's identity chain, step for step.
+    _localPosition = IdentityRotate(value);
+    MarkMovedUntold(++s_lastStamp);
+    _worldPosition = {_localPosition.x + 0.0f, _localPosition.y + 0.0f, _localPosition.z + 0.0f};
+    _positionDirty = false;
+    Cleaned();
 }
 
 Quaternion Transform::ChildRotation() const {

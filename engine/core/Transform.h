@@ -95,6 +95,8 @@ public:
     using ChangeHook = void (*)(Transform& transform, int tag);
     static void SetChangeHook(ChangeHook hook) { s_changeHook = hook; }
     static ChangeHook changeHook() { return s_changeHook; }
+    // SetPosition as it runs with the change hook unset: no watcher is told, here or below.
+    void SetPositionUntold(const Vector3& value);
     int watchTag() const { return _watchTag; }
     void SetWatchTag(int tag) {
         if (tag >= 0 && !_everWatched) CountWatched();
@@ -127,6 +129,9 @@ private:
     // new parent does not.
     void MarkDirty(bool rotationToo = true);
     void MarkTree(std::uint64_t stamp, bool rotationToo);
+    // MarkTree(stamp, false) with the change hook unset.
+    void MarkMovedUntold(std::uint64_t stamp);
+    void MarkMovedUntoldBelow(std::uint64_t stamp);  // the same, kept out of line
     // Dirty in all a move (or a turn) marks, and so is its whole subtree: with no watcher to
     // tell, a walk need not go into it.
     bool MarkedAlready(bool rotationToo) const {

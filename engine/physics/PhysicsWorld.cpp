@@ -1532,9 +1532,7 @@ void World::WriteBack() {
         Transform& transform = *_bodyTransforms[k];
         if (Transform::changeHook() == &World::TransformChanged &&
             QuietWriteBack(*body, transform)) {
-            Transform::SetChangeHook(nullptr);
-            transform.SetPosition(body->_stepPosition);
-            Transform::SetChangeHook(&World::TransformChanged);
+            transform.SetPositionUntold(body->_stepPosition);
         } else {
             const int tag = transform.watchTag();
             transform.SetWatchTag(-1);

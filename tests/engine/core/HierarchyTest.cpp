@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -775,5 +777,110 @@ TEST_F(HierarchyTest, CachedPlacementsFollowAnyMixOfChangesAndReads) {
     }
     g_told.clear();
     DestroyImmediate(root);
+    Transform::SetChangeHook(previous);
+}
+
+// A move made without telling the watcher must leave a subtree just as SetPosition does with
+// the hook unset: the same local and world values, bit for bit, every transform below reading
+// the move's stamp, and no watcher told, whatever the parent chain, the point and the state of
+// the children (fresh, read since the last move, or dirty).
+TEST_F(HierarchyTest, AnUntoldMoveLeavesTheSubtreeAsAMoveWithTheHookUnset) {
+    const Transform::ChangeHook previous = Transform::changeHook();
+    Transform::SetChangeHook([](Transform& t, int tag) { g_told.emplace_back(&t, tag); });
+    struct Tree {
+        Transform* root;
+        Transform* parent;
+        Transform* moved;
+        Transform* watched;      // a child of the moved one
+        Transform* watchedLeaf;  // below an unwatched child
+        Transform* plain;
+    };
+    auto build = [](const Vector3& rootAt, const Quaternion& parentTurn) {
+        Tree t;
+        t.root = &GameObject::Create("root")->transform();
+        t.root->SetLocalPosition(rootAt);
+        t.parent = &GameObject::Create("parent", t.root)->transform();
+        t.parent->SetLocalRotation(parentTurn);
+        t.moved = &GameObject::Create("moved", t.parent)->transform();
+        t.watched = &GameObject::Create("watched", t.moved)->transform();
+        t.watched->SetLocalPosition({0.5f, -0.0f, 0.25f});
+        t.watched->SetWatchTag(1);
+        Transform* middle = &GameObject::Create("middle", t.moved)->transform();
+        t.watchedLeaf = &GameObject::Create("leaf", middle)->transform();
+        t.watchedLeaf->SetWatchTag(2);
+        t.plain = &GameObject::Create("plain", t.moved)->transform();
+        return t;
+    };
+    const struct {
+        const char* name;
+        Vector3 rootAt;
+        Quaternion parentTurn;
+        bool readParentFirst;  // an unread parent is dirty: the identity chain is not known
+    } chains[] = {
+        {"identity chain", Vector3::zero, Quaternion::identity, true},
+        {"identity chain, unread", Vector3::zero, Quaternion::identity, false},
+        {"moved root", {1.0f, -2.0f, 0.5f}, Quaternion::identity, true},
+        {"-0 root", {-0.0f, 0.0f, 0.0f}, Quaternion::identity, true},
+        {"turned parent", Vector3::zero, Quaternion::Euler(0.0f, 90.0f, 0.0f), true},
+    };
+    const Vector3 points[] = {{1.25f, 0.0f, -3.5f}, {-0.0f, -0.0f, 2.0f},    {-0.0f, -5.0f, -7.0f},
+                              {-0.0f, 5.0f, -0.0f}, {kTiny, -kTiny, -1e30f}, {kInf, 0.0f, 1.0f},
+                              {kNaN, -0.0f, 2.0f}};
+    for (const auto& chain : chains) {
+        for (const Vector3& point : points) {
+            const Tree a = build(chain.rootAt, chain.parentTurn);
+            const Tree b = build(chain.rootAt, chain.parentTurn);
+            const std::vector<Transform*> subtreeB = {b.moved, b.watched, b.watchedLeaf, b.plain};
+            // Moves from fresh transforms, after reading only the watched ones (the others
+            // stay dirty), with all left dirty, and after reading all.
+            enum class Read { None, Watched, All };
+            const Read rounds[] = {Read::None, Read::Watched, Read::None, Read::All, Read::Watched};
+            for (std::size_t round = 0; round < std::size(rounds); ++round) {
+                const auto where = [&] {
+                    return std::string(chain.name) + ", point (" + std::to_string(point.x) + ", " +
+                           std::to_string(point.y) + ", " + std::to_string(point.z) + "), round " +
+                           std::to_string(round);
+                };
+                if (chain.readParentFirst) {
+                    a.parent->localToWorldMatrix();
+                    b.parent->localToWorldMatrix();
+                }
+                for (const Tree* t : {&a, &b}) {
+                    if (rounds[round] == Read::None) continue;
+                    t->watched->position();
+                    t->watchedLeaf->position();
+                    if (rounds[round] == Read::All) {
+                        t->moved->position();
+                        t->plain->position();
+                    }
+                }
+                const Vector3 at = point - Vector3(0.0f, static_cast<float>(round), 0.0f);
+                const Transform::ChangeHook hook = Transform::changeHook();
+                Transform::SetChangeHook(nullptr);
+                a.moved->SetPosition(at);
+                Transform::SetChangeHook(hook);
+                g_told.clear();
+                b.moved->SetPositionUntold(at);
+                EXPECT_TRUE(g_told.empty()) << where();
+                EXPECT_EQ(Transform::changeHook(), hook) << where();
+                for (Transform* x : subtreeB)
+                    EXPECT_EQ(x->changeStamp(), Transform::newestStamp()) << where();
+                EXPECT_TRUE(SameBits(a.moved->localPosition(), b.moved->localPosition()))
+                    << where();
+            }
+            for (auto [x, y] : {std::pair{a.moved, b.moved},
+                                {a.watched, b.watched},
+                                {a.watchedLeaf, b.watchedLeaf},
+                                {a.plain, b.plain}}) {
+                EXPECT_TRUE(SameBits(x->position(), y->position())) << chain.name;
+                EXPECT_TRUE(SameBits(x->rotation(), y->rotation())) << chain.name;
+                const Matrix4x4 m = x->localToWorldMatrix(), n = y->localToWorldMatrix();
+                EXPECT_EQ(std::memcmp(&m, &n, sizeof m), 0) << chain.name;
+            }
+            DestroyImmediate(&a.root->gameObject());
+            DestroyImmediate(&b.root->gameObject());
+        }
+    }
+    g_told.clear();
     Transform::SetChangeHook(previous);
 }
