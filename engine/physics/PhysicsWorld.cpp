@@ -733,6 +733,12 @@ inline void Store3(Vector3& v, __m128 a) {
 }  // namespace
 
 void World::PlaceBody(Rigidbody& body, const Vector3& stepPosition) {
+    PlaceBodyInline(body, stepPosition);
+}
+
+// PlaceBody, for the step's own move of every body.
+__attribute__((always_inline)) inline void World::PlaceBodyInline(Rigidbody& body,
+                                                                  const Vector3& stepPosition) {
     body._stepPosition = stepPosition;
     body._moved = true;
     // Shapes follow the body position itself, so the written transform and the shapes agree
@@ -808,7 +814,7 @@ void World::MoveBodies(float dt) {
                 ResolveAgainstStatics(*body);
             }
         } else {
-            TranslateBody(*body, delta);
+            PlaceBodyInline(*body, body->_stepPosition + delta);  // delta is not zero
         }
     }
 }

@@ -419,6 +419,7 @@ private:
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);
     void PlaceBody(Rigidbody& body, const Vector3& stepPosition);
+    void PlaceBodyInline(Rigidbody& body, const Vector3& stepPosition);
     void GatherCorrection();
     void Detect();
     void Correct();
