@@ -1409,20 +1409,22 @@ void World::GatherCorrection() {
         _fixShapes.push_back({p.shape, p.bodyOffset, body, proxy});
         return local;
     };
+    // (Read once: the lists filled below do not hold the records.)
+    const PairRecord* const records = _newPairs.data();
     const std::size_t count = _newPairs.size();
     const bool prefetch = count > kPrefetchFrom;
     for (std::size_t i = 0; i < count; ++i) {
         if (prefetch) {
             if (i + 2 * kAhead < count) {
-                Prefetch(&_proxies[_newPairs[i + 2 * kAhead].a]);
-                Prefetch(&_proxies[_newPairs[i + 2 * kAhead].b]);
+                Prefetch(&_proxies[records[i + 2 * kAhead].a]);
+                Prefetch(&_proxies[records[i + 2 * kAhead].b]);
             }
             if (i + kAhead < count) {
-                Prefetch(_proxies[_newPairs[i + kAhead].a].body, 128);
-                Prefetch(_proxies[_newPairs[i + kAhead].b].body, 128);
+                Prefetch(_proxies[records[i + kAhead].a].body, 128);
+                Prefetch(_proxies[records[i + kAhead].b].body, 128);
             }
         }
-        const PairRecord& rec = _newPairs[i];
+        const PairRecord& rec = records[i];
         if (rec.trigger) continue;
         bool ma = Movable(_proxies[rec.a].body), mb = Movable(_proxies[rec.b].body);
         if (!ma && !mb) continue;
