@@ -46,9 +46,6 @@ GameObject* ObjectRegistry::CreateObject(std::string name, Transform* parent,
 void ObjectRegistry::Register(Component& component) {
     component._order = _nextOrder++;
     _components.push_back(&component);
-    if (component._callbacks & kHasUpdate) _updaters.push_back(&component);
-    if (component._callbacks & kHasFixedUpdate) _fixedUpdaters.push_back(&component);
-    if (component._callbacks & kHasLateUpdate) _lateUpdaters.push_back(&component);
     if (_constructionDepth > 0) _constructed.emplace_back(&component.gameObject());
 }
 
@@ -119,12 +116,27 @@ void ObjectRegistry::EndConstruction() {
 }
 
 void ObjectRegistry::RunPendingStarts() {
+    // The update lists hold started components only, in creation order: one that never starts
+    // (on an object kept inactive) costs the frame nothing.
+    const auto enlist = [](std::vector<Component*>& list, Component* c) {
+        if (list.empty() || list.back()->_order < c->_order) {
+            list.push_back(c);
+            return;
+        }
+        list.insert(std::upper_bound(
+                        list.begin(), list.end(), c->_order,
+                        [](std::uint64_t order, const Component* x) { return order < x->_order; }),
+                    c);
+    };
     // Start may create components whose Start is due too: run until none is left.
     std::size_t i = 0;
     while (i < _pendingStarts.size()) {
         Component* c = _pendingStarts[i++];
         if (!c->IsAlive() || c->_started || !c->isActiveAndEnabled()) continue;
         c->_started = true;
+        if (c->_callbacks & kHasUpdate) enlist(_updaters, c);
+        if (c->_callbacks & kHasFixedUpdate) enlist(_fixedUpdaters, c);
+        if (c->_callbacks & kHasLateUpdate) enlist(_lateUpdaters, c);
         Invoke(*c, [](Component& x) { x.Start(); });
     }
     _pendingStarts.clear();
@@ -132,11 +144,12 @@ void ObjectRegistry::RunPendingStarts() {
 
 template <class Fn>
 void ObjectRegistry::RunList(std::vector<Component*>& list, Fn fn) {
-    // Components created during this pass wait for the next one (they have not started).
+    // Components created during this pass wait for the next one (they join a list at their
+    // start); the list's components have all started.
     std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c->IsAlive() || !c->_started || !c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) continue;
         Invoke(*c, fn);
     }
 }

@@ -70,6 +70,48 @@ TEST_F(LifecycleTest, CallbacksFollowCreationOrder) {
                               "a.LateUpdate", "b.LateUpdate"}));
 }
 
+// Components that start late (kept inactive or disabled at first) still take their callbacks in
+// creation order among those that started long before them, and one that died before its
+// start never takes any.
+TEST_F(LifecycleTest, LateStartersKeepCreationOrderInEveryCallbackList) {
+    auto held = [](const char* tag) {
+        Recorder* r = MakeRecorder(tag);
+        r->gameObject().SetActive(false);
+        return r;
+    };
+    Recorder* a = held("a");
+    MakeRecorder("b");
+    Recorder* c = held("c");
+    Recorder* d = MakeRecorder("d");
+    d->SetEnabled(false);
+    Recorder* gone = held("gone");
+    MakeRecorder("e");
+    runtime.Frame();
+    Destroy(&gone->gameObject());
+
+    // d starts first, then c, then a: each lands at its creation place.
+    const std::vector<std::function<void()>> wake = {[d] { d->SetEnabled(true); },
+                                                     [c] { c->gameObject().SetActive(true); },
+                                                     [a] { a->gameObject().SetActive(true); }};
+    const std::vector<Strings> order = {
+        {"b", "d", "e"}, {"b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}};
+    for (std::size_t step = 0; step < wake.size(); ++step) {
+        wake[step]();
+        runtime.Frame();
+        Log().clear();
+        runtime.RunFrames(3);  // 0.05 s: three updates and at least two fixed steps
+        for (const std::string callback : {".FixedUpdate", ".Update", ".LateUpdate"}) {
+            Strings tags;
+            for (const std::string& entry : Log())
+                if (entry.ends_with(callback)) tags.push_back(entry.substr(0, entry.find('.')));
+            ASSERT_GE(tags.size(), 2 * order[step].size()) << callback << " step " << step;
+            for (std::size_t i = 0; i < tags.size(); ++i)
+                EXPECT_EQ(tags[i], order[step][i % order[step].size()])
+                    << callback << " step " << step << " entry " << i;
+        }
+    }
+}
+
 TEST_F(LifecycleTest, InactiveObjectIsNotAwokenUntilActivatedAndGetsNoUpdate) {
     GameObject* go;
     {
