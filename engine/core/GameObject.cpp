@@ -45,6 +45,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, unsigned 
     c._callbacks = callbacks;
     c._clone = clone;
     if (c.name().empty()) c.SetName(name());
+    // Most objects carry a few components: room for four is taken at once, not grown to it.
+    if (_components.empty()) _components.reserve(4);
     _components.push_back(std::move(component));
     ++_componentsVersion;
     _componentCallbacks |= callbacks;
