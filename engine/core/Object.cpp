@@ -14,10 +14,7 @@ std::vector<Detail::RefCopyRecord>* g_copyLog = nullptr;
 
 Object::Object() : Object(std::string()) {}
 
-Object::Object(std::string name)
-    : _name(std::move(name)),
-      _instanceId(g_nextInstanceId++),
-      _handle(std::make_shared<Detail::ObjectHandle>(Detail::ObjectHandle{this})) {}
+Object::Object(std::string name) : _name(std::move(name)), _instanceId(g_nextInstanceId++) {}
 
 Object::Object(const Object& other) : Object(other._name) {}
 

@@ -51,10 +51,18 @@ private:
     friend class Ref;
     friend class ObjectRegistry;
 
+    // The handle, made by the first Ref to a live object: most objects never get one.
+    const std::shared_ptr<Detail::ObjectHandle>& Handle() const {
+        if (!_handle)
+            _handle = std::make_shared<Detail::ObjectHandle>(
+                Detail::ObjectHandle{const_cast<Object*>(this)});
+        return _handle;
+    }
+
     std::string _name;
     std::uint64_t _instanceId;
     bool _destroyed = false;
-    std::shared_ptr<Detail::ObjectHandle> _handle;
+    mutable std::shared_ptr<Detail::ObjectHandle> _handle;
 };
 
 namespace Detail {
@@ -87,7 +95,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) {
         if (object && object->IsAlive()) {
-            _handle = static_cast<const Object*>(object)->_handle;
+            _handle = static_cast<const Object*>(object)->Handle();
             _ptr = object;
         }
     }
@@ -131,7 +139,7 @@ private:
         Object* copy = table.Find(target);
         if (!copy) return;
         auto offset = reinterpret_cast<const char*>(ref->_ptr) - reinterpret_cast<const char*>(target);
-        ref->_handle = copy->_handle;
+        ref->_handle = copy->Handle();
         ref->_ptr = reinterpret_cast<T*>(reinterpret_cast<char*>(copy) + offset);
     }
 

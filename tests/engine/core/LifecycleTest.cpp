@@ -272,6 +272,38 @@ TEST_F(LifecycleTest, DeadRefReadsNullAndItsUseIsLoggedWithoutStoppingTheLoop) {
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "o.Update"), 2);
 }
 
+// Refs taken at different times to one object share its fate: those made before and after the
+// first one go null together at its end, whether it ends now or at the end of the frame, and one
+// made once it is dead is empty, not dangling.
+TEST_F(LifecycleTest, RefsTakenBeforeAndAfterOthersGoNullTogether) {
+    for (const bool now : {true, false}) {
+        auto* component = MakeRecorder("r");
+        GameObject* object = &component->gameObject();
+        const Ref<Recorder> first(component);
+        const Ref<GameObject> toObject(object);
+        const Ref<Recorder> second(component);
+        const Ref<Recorder> copied(first);
+        EXPECT_EQ(second.Get(), component);
+        EXPECT_EQ(toObject.Get(), object);
+        if (now) {
+            DestroyImmediate(object);
+        } else {
+            Destroy(object);
+            runtime.Frame();
+        }
+        for (const Ref<Recorder>* ref : {&first, &second, &copied}) {
+            EXPECT_EQ(ref->Get(), nullptr) << now;
+            EXPECT_TRUE(ref->IsDangling()) << now;
+        }
+        EXPECT_TRUE(toObject.IsDangling()) << now;
+        if (now) {  // still in memory until the frame ends
+            const Ref<Recorder> late(component);
+            EXPECT_FALSE(late.IsDangling());
+            EXPECT_EQ(late.Get(), nullptr);
+        }
+    }
+}
+
 TEST_F(LifecycleTest, ARefEqualsAPointerExactlyWhenItsLiveObjectIsThatPointer) {
     GameObject* live = GameObject::Create("live");
     GameObject* doomed = GameObject::Create("doomed");
