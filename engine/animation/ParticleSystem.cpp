@@ -227,6 +227,12 @@ void ParticleSystem::EmitOne(float age) {
     }
 
     if (_origins.empty()) _clock = 0.0;
+    // A system's first particle takes room for a burst's worth, not grown one by one to it.
+    if (_origins.capacity() == 0) {
+        const auto room = static_cast<std::size_t>(std::min(maxParticles, 32));
+        _origins.reserve(room);
+        _particles.reserve(room);
+    }
     const double born = _clock - static_cast<double>(age);
     const double death = born + static_cast<double>(lifetime);
     if (_origins.empty() || death < _nextDeath) _nextDeath = death;
