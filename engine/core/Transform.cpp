@@ -209,35 +209,35 @@ Vector3 Transform::ChildPosition() const {
     return _worldPosition;
 }
 
+// InverseTransformPoint's identity chain; the world position is what ChildPosition would read
+// back under that parent, kept now as a mover reads it next anyway. `mark` marks the move with
+// a new stamp.
+template <class Mark>
+inline bool Transform::SetPositionUnderIdentityChain(const Vector3& value, Mark mark) {
+    if (!(_parent && !_parent->_dirty && _parent->_identityChain && IsFinite(value))) return false;
+    _localPosition = IdentityRotate(value);
+    mark(++s_lastStamp);
+    _worldPosition = {_localPosition.x + 0.0f, _localPosition.y + 0.0f, _localPosition.z + 0.0f};
+    _positionDirty = false;
+    Cleaned();
+    return true;
+}
+
 void Transform::SetPosition(const Vector3& value) {
-    if (_parent && !_parent->_dirty && _parent->_identityChain && IsFinite(value)) {
-        // InverseTransformPoint's identity chain; the world position is what ChildPosition
-        // would read back under that parent, kept now as a mover reads it next anyway.
-        _localPosition = IdentityRotate(value);
-        MarkDirty(false);
-        _worldPosition = {_localPosition.x + 0.0f, _localPosition.y + 0.0f,
-                          _localPosition.z + 0.0f};
-        _positionDirty = false;
-        Cleaned();
+    if (SetPositionUnderIdentityChain(value,
+                                      [this](std::uint64_t stamp) { MarkTree(stamp, false); }))
         return;
-    }
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(value) : value);
 }
 
 void Transform::SetPositionUntold(const Vector3& value) {
-    if (!(_parent && !_parent->_dirty && _parent->_identityChain && IsFinite(value))) {
-        const ChangeHook hook = s_changeHook;
-        s_changeHook = nullptr;
-        SetPosition(value);
-        s_changeHook = hook;
+    if (SetPositionUnderIdentityChain(value,
+                                      [this](std::uint64_t stamp) { MarkMovedUntold(stamp); }))
         return;
-    }
-    // SetPosition's identity chain, step for step.
-    _localPosition = IdentityRotate(value);
-    MarkMovedUntold(++s_lastStamp);
-    _worldPosition = {_localPosition.x + 0.0f, _localPosition.y + 0.0f, _localPosition.z + 0.0f};
-    _positionDirty = false;
-    Cleaned();
+    const ChangeHook hook = s_changeHook;
+    s_changeHook = nullptr;
+    SetPosition(value);
+    s_changeHook = hook;
 }
 
 Quaternion Transform::ChildRotation() const {

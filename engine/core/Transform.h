@@ -132,6 +132,9 @@ private:
     // MarkTree(stamp, false) with the change hook unset.
     void MarkMovedUntold(std::uint64_t stamp);
     void MarkMovedUntoldBelow(std::uint64_t stamp);  // the same, kept out of line
+    // SetPosition's move under a clean identity chain, marked by `mark`; false elsewhere.
+    template <class Mark>
+    bool SetPositionUnderIdentityChain(const Vector3& value, Mark mark);
     // Dirty in all a move (or a turn) marks, and so is its whole subtree: with no watcher to
     // tell, a walk need not go into it.
     bool MarkedAlready(bool rotationToo) const {
