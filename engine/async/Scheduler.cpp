@@ -53,6 +53,8 @@ void Push(std::vector<Timer>& heap, double due, std::coroutine_handle<> handle) 
 
 // Resumes the due timers of one heap that were registered before this RunDue began.
 void RunHeap(std::vector<Timer>& heap, double now, std::uint64_t seqLimit) {
+    // Most frames nothing is due: the heap is left alone.
+    if (heap.empty() || heap.front().due > now) return;
     const std::uint64_t clears = g_clearCount;
     g_deferred.clear();
     while (!heap.empty() && heap.front().due <= now) {
