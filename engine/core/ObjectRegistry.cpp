@@ -195,9 +195,11 @@ void ObjectRegistry::ProcessDestroys() {
 
     if (_delayed.empty()) return;
     double now = Time::time();
+    const auto waits = [now](const Delayed& d) { return d.dueTime > now; };
+    // Most frames none is due yet: the list is only read, without the partition's buffer.
+    if (std::all_of(_delayed.begin(), _delayed.end(), waits)) return;
     std::vector<Delayed> due;
-    auto split = std::stable_partition(_delayed.begin(), _delayed.end(),
-                                       [now](const Delayed& d) { return d.dueTime > now; });
+    auto split = std::stable_partition(_delayed.begin(), _delayed.end(), waits);
     due.assign(std::make_move_iterator(split), std::make_move_iterator(_delayed.end()));
     _delayed.erase(split, _delayed.end());
     std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {

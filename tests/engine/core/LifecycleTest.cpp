@@ -213,6 +213,36 @@ TEST_F(LifecycleTest, DestroyWithDelayFollowsScaledTime) {
     EXPECT_FALSE(rb);
 }
 
+TEST_F(LifecycleTest, DelayedDestroysGoInOrderOfDueTimeThenOfTheirCall) {
+    // Called in this order; "c" and "a" fall due together, "a" called first.
+    const std::pair<const char*, float> destroys[] = {
+        {"a", 0.5f}, {"b", 1.0f}, {"c", 0.5f}, {"d", 0.25f}, {"e", 2.0f}};
+    for (const auto& [name, delay] : destroys) Destroy(&MakeRecorder(name)->gameObject(), delay);
+    Log().clear();
+    const auto destroyed = [] {
+        Strings out;
+        for (const std::string& line : Log())
+            if (line.ends_with(".OnDestroy")) out.push_back(line.substr(0, line.find('.')));
+        return out;
+    };
+    struct Step {
+        int frames;
+        Strings destroyed;
+    };
+    const Step steps[] = {
+        {10, {}},  // frames without a due destroy leave every wait as it is
+        {6, {"d"}},
+        {15, {"d", "a", "c"}},
+        {20, {"d", "a", "c"}},
+        {11, {"d", "a", "c", "b"}},
+        {61, {"d", "a", "c", "b", "e"}},
+    };
+    for (const Step& step : steps) {
+        runtime.RunFrames(step.frames);
+        EXPECT_EQ(destroyed(), step.destroyed) << "after " << step.frames << " more frames";
+    }
+}
+
 TEST_F(LifecycleTest, DestroyImmediateKillsAtOnceWithChildrenAndCallbacks) {
     auto* parent = MakeRecorder("p");
     auto* child = MakeRecorder("c", &parent->transform());
