@@ -252,8 +252,11 @@ void ParticleSystem::RemoveDead() {
         const double death = _origins[i].born + static_cast<double>(_particles[i].lifetime);
         if (_clock >= death) continue;
         if (kept == 0 || death < _nextDeath) _nextDeath = death;
-        _origins[kept] = _origins[i];
-        _particles[kept] = _particles[i];
+        // Up to the first dead one each particle already stands in its place.
+        if (kept != i) {
+            _origins[kept] = _origins[i];
+            _particles[kept] = _particles[i];
+        }
         ++kept;
     }
     _origins.resize(kept);

@@ -384,4 +384,32 @@ TEST_F(ParticleSystemTest, CapClearPauseAndDeactivation) {
     EXPECT_TRUE(ParticleSystem::Active().empty());
 }
 
+TEST_F(ParticleSystemTest, SurvivorsKeepTheirOrderWhateverDiesAroundThem) {
+    // Lifetimes in emission order: 1 s ones die at the eighth frame, 4 s ones live on. The
+    // survivors are told apart by their size, which is their index in emission order.
+    const std::vector<std::vector<float>> cases = {
+        {4, 4, 4}, {1, 4, 4}, {4, 1, 4}, {4, 4, 1}, {1, 1, 4, 1, 4}, {4, 1, 1, 4, 1}, {1, 1, 1},
+    };
+    for (const auto& lifetimes : cases) {
+        SCOPED_TRACE(testing::PrintToString(lifetimes));
+        ParticleSystem* p = Quiet(MakeSystem(10.0f, false));
+        std::vector<float> expected;
+        for (std::size_t i = 0; i < lifetimes.size(); ++i) {
+            p->startLifetime = lifetimes[i];
+            p->startSize = static_cast<float>(i);
+            p->Emit(1);
+            if (lifetimes[i] > 1.0f) expected.push_back(static_cast<float>(i));
+        }
+        Frames(9);
+        std::vector<float> sizes;
+        for (const Particle& q : p->Particles()) sizes.push_back(q.startSize);
+        EXPECT_EQ(sizes, expected);
+        // The next death is the earliest survivor's: all of them still go at 4 s.
+        Frames(24);
+        EXPECT_EQ(p->particleCount(), 0);
+        Engine::Destroy(&p->gameObject());
+        Engine::ObjectRegistry::Instance().ProcessDestroys();
+    }
+}
+
 }  // namespace
