@@ -168,9 +168,13 @@ void TweenManager::DoGoto(TweenData& t, float toPosition, int toLoops, UpdateMod
 void TweenManager::Startup(TweenData& t) {
     t.startupDone = true;
     if (t.kind == TweenKind::Sequence) {
-        std::stable_sort(
-            t.items.begin(), t.items.end(),
-            [](const SequenceItem& a, const SequenceItem& b) { return a.start < b.start; });
+        // Most timelines are built in order; a sorted one is left as it is, without the sort's
+        // buffer.
+        const auto earlier = [](const SequenceItem& a, const SequenceItem& b) {
+            return a.start < b.start;
+        };
+        if (!std::is_sorted(t.items.begin(), t.items.end(), earlier))
+            std::stable_sort(t.items.begin(), t.items.end(), earlier);
         return;
     }
     if (!LinkAlive(t)) return;
@@ -248,7 +252,8 @@ void TweenManager::RunCycle(TweenData& s, float from, float to, bool includeFrom
     if (to >= from) {
         for (std::size_t i = 0; i < count && !s.killed; ++i) {
             SequenceItem& item = s.items[i];
-            if (item.start > to) continue;
+            // Items stand in order of their start since the startup: the rest start later.
+            if (item.start > to) break;
             if (item.tween == kNoTween) {
                 const bool passed = item.start > from || (includeFrom && item.start == from);
                 if (fire && passed) Fire(item.callback);
@@ -358,8 +363,7 @@ void TweenManager::Resolve(TweenData& t) {
     completion.TrySetResult();
 }
 
-void TweenManager::Fire(std::function<void()>& callback) {
-    if (!callback) return;
+void TweenManager::Call(std::function<void()>& callback) {
     // Called from a local so that the callback may replace itself (or its tween's).
     std::function<void()> fn = std::move(callback);
     callback = nullptr;
@@ -388,7 +392,9 @@ void TweenManager::Clear() {
 void TweenManager::Flush() {
     Busy busy(*this);  // destroying callbacks may run code that kills more tweens
     while (!_dead.empty()) {
-        std::vector<std::uint32_t> dead;
+        // The two lists trade places and keep their room: a flush allocates nothing.
+        std::vector<std::uint32_t>& dead = _flushing;
+        dead.clear();
         dead.swap(_dead);
         std::sort(dead.begin(), dead.end());
         _order.erase(std::remove_if(_order.begin(), _order.end(),

@@ -148,13 +148,18 @@ private:
     TweenData& Root(TweenData& t);
     void Resolve(TweenData& t);
     void Flush();
-    void Fire(std::function<void()>& callback);
+    // Most callbacks are unset: the test stays at the call site, the call only for a set one.
+    void Fire(std::function<void()>& callback) {
+        if (callback) Call(callback);
+    }
+    void Call(std::function<void()>& callback);
     void Fail(TweenData& t, const std::exception_ptr& error);
 
     std::vector<std::unique_ptr<TweenData>> _slots;
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _order;  // every live tween, in creation order
-    std::vector<std::uint32_t> _dead;   // killed, waiting to be freed
+    std::vector<std::uint32_t> _order;     // every live tween, in creation order
+    std::vector<std::uint32_t> _dead;      // killed, waiting to be freed
+    std::vector<std::uint32_t> _flushing;  // the killed being freed by Flush
     int _busy = 0;
 };
 
