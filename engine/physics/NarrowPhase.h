@@ -215,6 +215,25 @@ inline bool SphereAlignedBoxSeparation(const Vector3& c, float r, const WorldSha
     return true;
 }
 
+// Whether a trigger pair of a sphere (r >= 0) and an aligned box touches: the answer of
+// SphereAlignedBoxSeparation with no margin and a separation not above zero, without the
+// separation, which a trigger's contact does not carry.
+inline bool SphereAlignedBoxTouches(const Vector3& c, float r, const WorldShape& box) {
+    const Vector3 l = c - box.center;
+    if (!(std::isfinite(l.x) && std::isfinite(l.y) && std::isfinite(l.z))) {
+        float separation;
+        return SphereBoxSeparation(c, r, box, 0.0f, separation) && !(separation > 0.0f);
+    }
+    const Vector3& h = box.halfExtents;
+    const float gx = std::fabs(l.x) - h.x, gy = std::fabs(l.y) - h.y, gz = std::fabs(l.z) - h.z;
+    // Inside, the separation is minus the depth (not below zero) minus the radius.
+    if (!(gx > 0.0f) && !(gy > 0.0f) && !(gz > 0.0f)) return true;
+    const float ox = std::max(gx, 0.0f), oy = std::max(gy, 0.0f), oz = std::max(gz, 0.0f);
+    const float distSq = ox * ox + oy * oy + oz * oz;
+    if (distSq > r * r) return false;
+    return !(std::sqrt(distSq) - r > 0.0f);
+}
+
 inline bool CollideSphereBox(const Vector3& c, float r, const WorldShape& box, float margin,
                              ContactResult& out) {
     const Vector3& h = box.halfExtents;

@@ -1282,15 +1282,11 @@ void World::DetectMover(const Mover& self, PairRecords& out, std::size_t& used) 
             if (!LayersPair(self.layer, item.layer)) return;
             const bool trigger = self.trigger || item.trigger;
             if (!trigger && !self.movable && !item.movable) return;
-            const float margin = trigger ? 0.0f : offset;
-            if (!(sphere && trigger && item.alignedBox)) return otherStatic(item, trigger, margin);
-            // A trigger pair keeps only its separation: its contact reaches no one.
-            float separation;
-            if (!SphereAlignedBoxSeparation(self.center, self.radius, item.shape, margin,
-                                            separation) ||
-                separation > 0.0f)
-                return;
-            record(key, item.id, item.generation, trigger)->separation = separation;
+            if (!(sphere && trigger && item.alignedBox))
+                return otherStatic(item, trigger, trigger ? 0.0f : offset);
+            // A trigger's contact reaches no one: only whether there is one is kept.
+            if (!SphereAlignedBoxTouches(self.center, self.radius, item.shape)) return;
+            record(key, item.id, item.generation, trigger);
         });
     while (j < otherCount) nextMover();
 }

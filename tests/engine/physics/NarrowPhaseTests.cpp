@@ -369,7 +369,8 @@ TEST(NarrowPhase, SphereContactsMatchTheReferenceBitForBit) {
 // with offsets below the smallest normal float, with centres that are not finite or too far to
 // subtract, and over a board of boxes and spheres on a fine grid, where contacts lie exactly at
 // the reach. Boxes that are turned, flat, or have half extents that are not finite or negative
-// are told apart.
+// are told apart. Without a margin, a trigger's touch test answers as the general test with a
+// separation not above zero.
 TEST(NarrowPhase, AnAlignedBoxGivesTheSeparationOfTheGeneralTest) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -407,6 +408,8 @@ TEST(NarrowPhase, AnAlignedBoxGivesTheSeparationOfTheGeneralTest) {
         {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, 0.0f, 0.0f},
         {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.25f, 0.0f}, 0.0f, 0.0f},
         {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.0f, 0.0f}, inf, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.0f, -0.5f}, -0.0f, 0.0f},
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.75f, 0.5f, 0.0f}, 0.25f, 0.0f},
     };
     auto check = [](const WorldShape& box, const Vector3& centre, float radius, float margin) {
         float want = 0.0f, got = 0.0f;
@@ -415,6 +418,9 @@ TEST(NarrowPhase, AnAlignedBoxGivesTheSeparationOfTheGeneralTest) {
             return ::testing::AssertionFailure() << "touching differs";
         if (expected && !SameBits(got, want))
             return ::testing::AssertionFailure() << "separation " << got << " for " << want;
+        if (margin == 0.0f &&
+            SphereAlignedBoxTouches(centre, radius, box) != (expected && !(want > 0.0f)))
+            return ::testing::AssertionFailure() << "the trigger's touch differs";
         return ::testing::AssertionSuccess();
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
