@@ -1,9 +1,14 @@
 #include "engine/core/Transform.h"
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
@@ -46,6 +51,79 @@ Vector3 InverseRotate(const Quaternion& rotation, const Vector3& v) {
     if (!IsIdentity(rotation)) return Quaternion::Inverse(rotation) * v;
     return IdentityRotate(v);
 }
+
+// The full product with an identity factor, sum for sum: each entry is the other factor's entry
+// with zero products added, which leave a finite value as it is unless it is a zero. A sum of
+// zeros is -0 only when every term is (in any order), so a zero entry comes out -0 only when
+// every entry of its row (identity on the right) or column (on the left) is negative or -0. A
+// product of 0 with a value that is not finite is NaN: such a matrix takes the full product
+// (false).
+#if defined(__SSE2__)
+// The matrix is its four columns, 16 floats in a row.
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float));
+
+bool TimesIdentity(const Matrix4x4& m, Matrix4x4& out) {
+    float in[16];
+    std::memcpy(in, &m, sizeof in);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 columns[4];
+    for (int c = 0; c < 4; ++c) columns[c] = _mm_loadu_ps(in + 4 * c);
+    // Lane r: row r's sum of zero products.
+    const __m128 zeros = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(columns[0], zero), _mm_mul_ps(columns[1], zero)),
+                   _mm_mul_ps(columns[2], zero)),
+        _mm_mul_ps(columns[3], zero));
+    if (_mm_movemask_ps(_mm_cmpunord_ps(zeros, zeros)) != 0) return false;
+    float to[16];
+    for (int c = 0; c < 4; ++c) _mm_storeu_ps(to + 4 * c, _mm_add_ps(columns[c], zeros));
+    std::memcpy(&out, to, sizeof to);
+    return true;
+}
+
+bool IdentityTimes(const Matrix4x4& m, Matrix4x4& out) {
+    float in[16];
+    std::memcpy(in, &m, sizeof in);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 columns[4], zeros[4];
+    __m128 unordered = zero;
+    for (int c = 0; c < 4; ++c) {
+        columns[c] = _mm_loadu_ps(in + 4 * c);
+        // Every lane: column c's sum of zero products.
+        __m128 z = _mm_mul_ps(columns[c], zero);
+        z = _mm_add_ps(z, _mm_shuffle_ps(z, z, _MM_SHUFFLE(2, 3, 0, 1)));
+        zeros[c] = _mm_add_ps(z, _mm_shuffle_ps(z, z, _MM_SHUFFLE(1, 0, 3, 2)));
+        unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(zeros[c], zeros[c]));
+    }
+    if (_mm_movemask_ps(unordered) != 0) return false;
+    float to[16];
+    for (int c = 0; c < 4; ++c) _mm_storeu_ps(to + 4 * c, _mm_add_ps(columns[c], zeros[c]));
+    std::memcpy(&out, to, sizeof to);
+    return true;
+}
+#else
+bool TimesIdentity(const Matrix4x4& m, Matrix4x4& out) {
+    float zeros[4];
+    for (int row = 0; row < 4; ++row)
+        zeros[row] = ((m(row, 0) * 0.0f + m(row, 1) * 0.0f) + m(row, 2) * 0.0f) + m(row, 3) * 0.0f;
+    for (float z : zeros)
+        if (z != z) return false;
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) out(row, column) = m(row, column) + zeros[row];
+    return true;
+}
+
+bool IdentityTimes(const Matrix4x4& m, Matrix4x4& out) {
+    float zeros[4];
+    for (int column = 0; column < 4; ++column)
+        zeros[column] = ((m(0, column) * 0.0f + m(1, column) * 0.0f) + m(2, column) * 0.0f) +
+                        m(3, column) * 0.0f;
+    for (float z : zeros)
+        if (z != z) return false;
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) out(row, column) = m(row, column) + zeros[column];
+    return true;
+}
+#endif
 }  // namespace
 
 Transform::~Transform() = default;
@@ -155,13 +233,20 @@ void Transform::ListWatchedChildren() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    if (_parent) {
-        _worldMatrix = _parent->localToWorldMatrix() * local;
+    const bool identityLocal = _plain && IsZeroBits(_localPosition);
+    if (!_parent) {
+        _worldMatrix = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     } else {
-        _worldMatrix = local;
+        const Matrix4x4& above = _parent->localToWorldMatrix();
+        // A plain level at +0 has the identity as its TRS exactly; an identity chain above has
+        // the identity as its world matrix.
+        if (!(identityLocal && TimesIdentity(above, _worldMatrix))) {
+            const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+            if (!(_parent->_identityChain && IdentityTimes(local, _worldMatrix)))
+                _worldMatrix = above * local;
+        }
     }
-    _identityChain = _plain && IsZeroBits(_localPosition) && (!_parent || _parent->_identityChain);
+    _identityChain = identityLocal && (!_parent || _parent->_identityChain);
     // The stamp it read while dirty stays.
     _changeStamp = DirtyStamp();
     _dirty = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -487,6 +488,70 @@ TEST_F(HierarchyTest, IdentityChainsAnswerAsTheGeneralFormulaBitForBit) {
                     leaf->localToWorldMatrix();
                 }
                 DestroyImmediate(root);
+            }
+        }
+    }
+}
+
+bool SameBits(const Matrix4x4& a, const Matrix4x4& b) {
+    return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0;
+}
+
+// Which NaN a sum of NaNs gives depends on the order the compiler picks for its operands, so a
+// point product compiled apart is only asked for a NaN where it has one.
+bool SameBitsOrBothNaN(const Vector3& a, const Vector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i]) &&
+            !(std::isnan(a[i]) && std::isnan(b[i])))
+            return false;
+    return true;
+}
+
+// A level over an identity chain, and a plain level at +0 under any parent, build their world
+// matrices without the product; each entry, a zero's sign and a NaN included, must be what the
+// product gives, before and after the odd level changes.
+TEST_F(HierarchyTest, WorldMatricesNextToIdentityLevelsAreTheFullProductBitForBit) {
+    const Quaternion rotations[] = {
+        Quaternion::identity,          Quaternion(-0.0f, 0.0f, -0.0f, 1.0f),
+        Quaternion::Euler(0, 90, 0),   Quaternion::Euler(0, 180, 0),
+        Quaternion::Euler(10, 20, 30),
+    };
+    const Vector3 scales[] = {Vector3::one,         {2.0f, 1.0f, 0.5f},   {1.0f, 0.0f, 1.0f},
+                              {-1.0f, 1.0f, -0.0f}, {kTiny, 1e30f, 1.0f}, {kInf, 1.0f, 1.0f},
+                              {1.0f, kNaN, 1.0f}};
+    for (const Vector3& position : kAwkwardPoints) {
+        for (const Quaternion& rotation : rotations) {
+            for (const Vector3& scale : scales) {
+                for (const bool overIdentity : {true, false}) {
+                    auto* root = GameObject::Create("root");
+                    auto* odd = overIdentity ? GameObject::Create("odd", &root->transform()) : root;
+                    auto* leaf = GameObject::Create("leaf", &odd->transform());
+                    Transform& t = odd->transform();
+                    t.SetLocalPosition(position);
+                    t.SetLocalRotation(rotation);
+                    t.SetLocalScale(scale);
+                    const auto where = [&] {
+                        return testing::Message()
+                               << (overIdentity ? "under an identity root" : "a root")
+                               << ", odd level at (" << position.x << ", " << position.y << ", "
+                               << position.z << ") turned (" << rotation.x << ", " << rotation.y
+                               << ", " << rotation.z << ", " << rotation.w << ") scaled ("
+                               << scale.x << ", " << scale.y << ", " << scale.z << ")";
+                    };
+                    for (const char* step : {"first read", "odd level turned"}) {
+                        for (Transform* x : {&t, &leaf->transform()}) {
+                            EXPECT_TRUE(SameBits(x->localToWorldMatrix(), MatrixByFormula(*x)))
+                                << where() << ", " << step << ", " << x->gameObject().name();
+                            for (const Vector3& p : kAwkwardPoints)
+                                EXPECT_TRUE(SameBitsOrBothNaN(
+                                    x->TransformPoint(p), MatrixByFormula(*x).MultiplyPoint3x4(p)))
+                                    << where() << ", " << step << ", " << x->gameObject().name()
+                                    << ", point (" << p.x << ", " << p.y << ", " << p.z << ")";
+                        }
+                        t.SetLocalRotation(Quaternion::Euler(0, -45, 0) * rotation);
+                    }
+                    DestroyImmediate(root);
+                }
             }
         }
     }
