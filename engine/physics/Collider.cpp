@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -116,7 +117,7 @@ Vector3 BoxCollider::SnapToFaces(const Vector3& worldPoint, unsigned faceAxes) c
     // The transform round trip loses a few ulps; nudge the point until the local coordinates
     // read back land on the faces.
     for (int iteration = 0; iteration < 4; ++iteration) {
-        Vector3 local = t.InverseTransformPoint(p);
+        Vector3 local = LocalPoint(p);
         Vector3 target = local;
         float error = 0.0f;
         bool exact = true;
@@ -134,6 +135,20 @@ Vector3 BoxCollider::SnapToFaces(const Vector3& worldPoint, unsigned faceAxes) c
         p = p + t.TransformVector(target - local);
     }
     return best;
+}
+
+Vector3 BoxCollider::LocalPoint(const Vector3& worldPoint) const {
+    const Transform& t = transform();
+    const std::uint64_t stamp = t.changeStamp();
+    // Bits, not values: a -0 or a NaN is read as itself.
+    if (stamp == _lastLocalPoint.stamp &&
+        std::memcmp(&worldPoint, &_lastLocalPoint.world, sizeof(Vector3)) == 0)
+        return _lastLocalPoint.local;
+    const Vector3 local = t.InverseTransformPoint(worldPoint);
+    _lastLocalPoint.world = worldPoint;
+    _lastLocalPoint.local = local;
+    _lastLocalPoint.stamp = stamp;
+    return local;
 }
 
 WorldShape SphereCollider::ComputeWorldShape() const {

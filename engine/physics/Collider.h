@@ -73,6 +73,10 @@ public:
     // Moves a world point that lies on faces of this box (the local axes in `faceAxes`) so that
     // reading it back through the transform gives exactly half the size on those axes.
     Vector3 SnapToFaces(const Vector3& worldPoint, unsigned faceAxes) const;
+    // transform().InverseTransformPoint(worldPoint). The last point read is kept with the
+    // transform's change stamp: a contact's point, snapped to the faces, is read again for the
+    // normal of the face it lies on.
+    Vector3 LocalPoint(const Vector3& worldPoint) const;
 
 protected:
     void ShapeParameters(Vector3& a, Vector3& b) const override {
@@ -85,6 +89,16 @@ private:
 
     Vector3 _size = Vector3::one;
     Vector3 _center = Vector3::zero;
+    // The last LocalPoint read (stamp 0: none; no change stamp is 0). A copy keeps none.
+    struct LastLocalPoint {
+        Vector3 world;
+        Vector3 local;
+        std::uint64_t stamp = 0;
+        LastLocalPoint() = default;
+        LastLocalPoint(const LastLocalPoint&) {}
+        LastLocalPoint& operator=(const LastLocalPoint&) { return *this; }
+    };
+    mutable LastLocalPoint _lastLocalPoint;
 };
 
 class SphereCollider final : public Collider {

@@ -92,7 +92,7 @@ Vector3 ColliderExtensions::NormalAtPoint(const Engine::Collider& collider,
     const Engine::Transform& transform = collider.transform();
     if (const auto* box = As<Engine::BoxCollider>(collider)) {
         // Centred on the transform's origin: the box's centre offset is deliberately ignored.
-        const Vector3 local = transform.InverseTransformPoint(point);
+        const Vector3 local = box->LocalPoint(point);
         const Vector3 normal = BoxLocalNormal(box->size(), local, dirVector, availableDirections);
         return transform.TransformVector(normal).normalized();
     }

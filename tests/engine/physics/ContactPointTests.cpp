@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -112,6 +113,48 @@ TEST_F(ContactPoints, SphereAgainstSphereLiesOnTheOtherSurfaceOnTheLineOfCentres
     EXPECT_NEAR((pb - dir * 0.25f).magnitude(), 0.0f, 1e-5f);
     EXPECT_NEAR(Vector3::Dot(la->enterContacts[0].normal, -dir), 1.0f, 1e-5f);
     EXPECT_NEAR(la->enterContacts[0].separation, -0.25f, 1e-5f);
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+
+// A box keeps the last point it read in its frame; after any change of its transform or of a
+// parent, and for a point that differs only in a zero's sign, it must read afresh, and a copy of
+// the box must read its own transform.
+TEST_F(ContactPoints, ABoxsLastLocalPointFollowsEveryChangeOfItsPlacement) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform().SetPosition({2.0f, 0.0f, -1.0f});
+    BoxCollider* box = Box("tile", {1.0f, 0.5f, 1.0f});
+    box->transform().SetParent(&parent->transform(), true);
+    const Vector3 point(2.5f, 0.25f, -0.0f);
+    const Vector3 zeroFlipped(2.5f, 0.25f, 0.0f);
+    Transform& t = box->transform();
+    auto expectFresh = [&](const char* step) {
+        for (const Vector3& p : {point, point, zeroFlipped, point})
+            EXPECT_TRUE(SameBits(box->LocalPoint(p), t.InverseTransformPoint(p)))
+                << step << ", point (" << p.x << ", " << p.y << ", " << p.z << ")";
+    };
+    expectFresh("placed");
+    t.SetLocalPosition({0.5f, 0.0f, 2.0f});
+    expectFresh("moved");
+    t.SetLocalRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
+    expectFresh("turned");
+    t.SetLocalScale({2.0f, 1.0f, 1.0f});
+    expectFresh("scaled");
+    parent->transform().SetPosition({-3.0f, 1.0f, 0.0f});
+    expectFresh("parent moved");
+    parent->transform().SetRotation(Quaternion::Euler(0.0f, -75.0f, 0.0f));
+    expectFresh("parent turned");
+    t.SetParent(nullptr, false);
+    expectFresh("made a root keeping its local placement");
+
+    box->LocalPoint(point);
+    GameObject* copy = Instantiate(box->gameObject());
+    copy->transform().SetPosition({9.0f, 0.0f, 9.0f});
+    auto* copied = copy->GetComponent<BoxCollider>();
+    EXPECT_TRUE(
+        SameBits(copied->LocalPoint(point), copy->transform().InverseTransformPoint(point)));
 }
 
 }  // namespace
