@@ -136,6 +136,10 @@ float SmallestExtent(const WorldShape& s) {
 }
 }  // namespace
 
+inline void World::ForgetExtent(Rigidbody* body) {
+    if (body) body->_extentKnown = false;
+}
+
 World& World::Get() {
     // Never destroyed: colliders may leave it during static destruction.
     static World* world = new World();
@@ -290,6 +294,7 @@ void World::Drop(Collider& c, bool transformAlive) {
     if (p.body) {
         auto& list = p.body->_proxies;
         list.erase(std::remove(list.begin(), list.end(), index), list.end());
+        ForgetExtent(p.body);
     }
     std::uint32_t generation = p.generation + 1;
     p = Proxy{};
@@ -306,6 +311,7 @@ void World::Register(Rigidbody& b) {
     b._index = static_cast<int>(_bodies.size());
     b._epoch = _epoch;
     b._proxies.clear();
+    b._extentKnown = false;
     ++_bodyVersion;
     _bodies.push_back(&b);
     if (b._hasRotationTarget) _rotating.push_back(&b);
@@ -349,6 +355,7 @@ std::vector<int> World::DetachBody(Rigidbody& b) {
     ++_watchVersion;
     std::vector<int> proxies = std::move(b._proxies);
     b._proxies.clear();
+    b._extentKnown = false;
     for (int p : proxies) {
         _proxies[p].body = nullptr;
         _proxies[p].bodyObject = nullptr;
@@ -377,8 +384,10 @@ void World::Relink(int index) {
     if (p.body) {
         auto& list = p.body->_proxies;
         list.erase(std::remove(list.begin(), list.end(), index), list.end());
+        ForgetExtent(p.body);
     }
     if (body) body->_proxies.push_back(index);
+    ForgetExtent(body);
     p.body = body;
     p.bodyObject = body && &body->gameObject() != p.object ? &body->gameObject() : nullptr;
     ReadListens(p);
@@ -443,6 +452,7 @@ void World::RefreshProxy(int index) {
         p.trigger = trigger;
         p.hasIgnores = hasIgnores;
         p.layer = layer;
+        ForgetExtent(p.body);
         // The grids keep copies of these.
         if (!p.body)
             _staticTouched.push_back(index);
@@ -463,6 +473,7 @@ void World::RefreshProxy(int index) {
     q.paramB = b;
     q.shape = c.ComputeWorldShape();
     q.aabb = ComputeAabb(q.shape);
+    ForgetExtent(q.body);
     if (!q.body) _staticTouched.push_back(index);
 }
 
@@ -769,6 +780,56 @@ __attribute__((always_inline)) inline void World::PlaceBodyInline(Rigidbody& bod
 #endif
 }
 
+// MoveBodies' offsets of the shapes from `start`, then PlaceBody to `stepPosition` (not `start`).
+inline void World::PlaceBodyFrom(Rigidbody& body, const Vector3& start,
+                                 const Vector3& stepPosition) {
+    body._stepPosition = stepPosition;
+    body._moved = true;
+#if defined(__SSE2__)
+    const __m128 from = Load3(start);
+    const __m128 step = Load3(stepPosition);
+    for (int index : body._proxies) {
+        Proxy& p = _proxies[index];
+        const __m128 before = Load3(p.shape.center);
+        const __m128 offset = _mm_sub_ps(before, from);
+        Store3(p.bodyOffset, offset);
+        if (p.shape.kind == ShapeKind::Capsule) {
+            PlaceProxy(p, body._stepPosition);
+            continue;
+        }
+        const __m128 center = _mm_add_ps(step, offset);
+        const __m128 delta = _mm_sub_ps(center, before);
+        Store3(p.shape.center, center);
+        float* box = &p.aabb.min.x;
+        _mm_storeu_ps(box, _mm_add_ps(_mm_loadu_ps(box),
+                                      _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(0, 2, 1, 0))));
+        const __m128 rest = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(box + 4));
+        _mm_storel_pi(reinterpret_cast<__m64*>(box + 4),
+                      _mm_add_ps(rest, _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(3, 3, 2, 1))));
+    }
+#else
+    for (int index : body._proxies) {
+        Proxy& p = _proxies[index];
+        p.bodyOffset = p.shape.center - start;
+        PlaceProxy(p, body._stepPosition);
+    }
+#endif
+}
+
+float World::SolidExtentOf(Rigidbody& body) {
+    if (body._extentKnown) return body._solidExtent;
+    float minExtent = 0.0f;
+    for (int index : body._proxies) {
+        const Proxy& p = _proxies[index];
+        if (p.trigger) continue;
+        float e = SmallestExtent(p.shape);
+        if (e > 0.0f && (minExtent == 0.0f || e < minExtent)) minExtent = e;
+    }
+    body._solidExtent = minExtent;
+    body._extentKnown = true;
+    return minExtent;
+}
+
 void World::MoveBodies(float dt) {
     const bool prefetch = _bodies.size() > kPrefetchFrom;
     for (std::size_t k = 0; k < _bodies.size(); ++k) {
@@ -779,34 +840,37 @@ void World::MoveBodies(float dt) {
         if (prefetch && k + kAhead / 2 < _bodies.size())
             Prefetch(_bodies[k + kAhead / 2]->_proxies.data());
         Rigidbody* body = _bodies[k];
-        body->_stepStart = body->_stepPosition = _bodyTransforms[k]->position();
+        const Vector3 start = _bodyTransforms[k]->position();
+        body->_stepStart = body->_stepPosition = start;
         body->_moved = false;
         if (body->isKinematic != body->_kinematicSeen) {
             body->_kinematicSeen = body->isKinematic;
             _moversDirty = true;
         }
-        float minExtent = 0.0f;  // of its solid shapes, for the sub-steps below
-        for (int index : body->_proxies) {
-            Proxy& p = _proxies[index];
-            p.bodyOffset = p.shape.center - body->_stepStart;
-            if (p.trigger) continue;
-            float e = SmallestExtent(p.shape);
-            if (e > 0.0f && (minExtent == 0.0f || e < minExtent)) minExtent = e;
-        }
         Vector3 delta = Vector3::zero;
         if (body->_hasMoveTarget) {
             body->_hasMoveTarget = false;
-            delta = body->_moveTarget - body->_stepStart;
+            delta = body->_moveTarget - start;
         } else if (!body->isKinematic) {
             if (body->useGravity) body->_velocity += gravity * dt;
             body->_velocity = Vector3::Scale(body->_velocity, FreeAxes(*body));
             delta = body->_velocity * dt;
         }
-        if (IsZero(delta)) continue;
-
-        float stepLength = kSubStepFraction * minExtent;
+        if (IsZero(delta)) {
+            for (int index : body->_proxies) {
+                Proxy& p = _proxies[index];
+                p.bodyOffset = p.shape.center - start;
+            }
+            continue;
+        }
+        // The smallest extent of its solid shapes, for the sub-steps below.
+        float stepLength = kSubStepFraction * SolidExtentOf(*body);
         float length = delta.magnitude();
         if (!body->isKinematic && stepLength > 0.0f && length > stepLength) {
+            for (int index : body->_proxies) {
+                Proxy& p = _proxies[index];
+                p.bodyOffset = p.shape.center - start;
+            }
             int steps = std::min(kMaxSubSteps, static_cast<int>(std::ceil(length / stepLength)));
             Vector3 part = delta / static_cast<float>(steps);
             for (int i = 0; i < steps; ++i) {
@@ -814,7 +878,8 @@ void World::MoveBodies(float dt) {
                 ResolveAgainstStatics(*body);
             }
         } else {
-            PlaceBodyInline(*body, body->_stepPosition + delta);  // delta is not zero
+            // Each shape's offset from the body, then its place: PlaceBody's sums, one pass.
+            PlaceBodyFrom(*body, start, start + delta);
         }
     }
 }

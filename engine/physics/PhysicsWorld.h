@@ -416,6 +416,11 @@ private:
     // written into `out` from `used` on (which it advances), growing `out` when full.
     void DetectMover(const Mover& self, PairRecords& out, std::size_t& used);
     void MoveBodies(float dt);
+    // The smallest extent of the body's solid shapes, kept until one of them changes its size,
+    // its trigger flag or its body.
+    float SolidExtentOf(Rigidbody& body);
+    static void ForgetExtent(Rigidbody* body);
+    void PlaceBodyFrom(Rigidbody& body, const Vector3& start, const Vector3& stepPosition);
     void ResolveAgainstStatics(Rigidbody& body);
     void TranslateBody(Rigidbody& body, const Vector3& delta);
     void PlaceBody(Rigidbody& body, const Vector3& stepPosition);

@@ -78,6 +78,8 @@ private:
     bool _moved = false;
     bool _corrected = false;      // moved by contact correction; its shapes are not yet
     bool _kinematicSeen = false;  // isKinematic as the world last saw it
+    bool _extentKnown = false;    // _solidExtent is World::SolidExtentOf's answer
+    float _solidExtent = 0.0f;
     Vector3 _velocity = Vector3::zero;
     Vector3 _stepStart;
     Vector3 _stepPosition;  // where the step has taken the body so far

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,95 @@ TEST_F(Motion, TheSameSceneTwiceGivesTheSameEventLog) {
     std::vector<std::string> second = RunArena(false);
     ASSERT_GT(first.size(), 200u);  // the walkers did meet things
     EXPECT_EQ(first, second);
+}
+
+// A fast body takes sub-steps by the smallest of its solid shapes. When that changes between
+// steps (a shape's size, a trigger flag, a collider coming or going), the next step must
+// sub-step as a body built that way from the start would, position for position, and the
+// small shape must not pass through the thin wall ahead.
+TEST_F(Motion, AShapeChangedBetweenStepsSubStepsAsABodyBuiltThatWay) {
+    struct Case {
+        const char* name;
+        // Builds the body's shapes as they are before the change, or after it.
+        std::function<void(GameObject&, bool after)> build;
+        std::function<void(GameObject&)> change;
+    };
+    auto extra = [](GameObject& go) { return go.GetComponents<SphereCollider>().back(); };
+    const Case cases[] = {
+        {"radius shrinks",
+         [](GameObject& go, bool after) {
+             go.GetComponent<SphereCollider>()->SetRadius(after ? 0.05f : 2.0f);
+         },
+         [](GameObject& go) { go.GetComponent<SphereCollider>()->SetRadius(0.05f); }},
+        {"radius grows",
+         [](GameObject& go, bool after) {
+             go.GetComponent<SphereCollider>()->SetRadius(after ? 2.0f : 0.05f);
+         },
+         [](GameObject& go) { go.GetComponent<SphereCollider>()->SetRadius(2.0f); }},
+        {"trigger cleared",
+         [](GameObject& go, bool after) {
+             go.GetComponent<SphereCollider>()->SetRadius(2.0f);
+             auto* small = go.AddComponent<SphereCollider>();
+             small->SetRadius(0.05f);
+             small->SetIsTrigger(!after);
+         },
+         [&](GameObject& go) { extra(go)->SetIsTrigger(false); }},
+        {"collider added",
+         [](GameObject& go, bool after) {
+             go.GetComponent<SphereCollider>()->SetRadius(2.0f);
+             if (after) go.AddComponent<SphereCollider>()->SetRadius(0.05f);
+         },
+         [](GameObject& go) { go.AddComponent<SphereCollider>()->SetRadius(0.05f); }},
+        {"collider removed",
+         [](GameObject& go, bool after) {
+             go.GetComponent<SphereCollider>()->SetRadius(2.0f);
+             if (!after) go.AddComponent<SphereCollider>()->SetRadius(0.05f);
+         },
+         [&](GameObject& go) { DestroyImmediate(extra(go)); }},
+    };
+    constexpr int kChangeAt = 3, kSteps = 16;
+    auto wall = [this] {
+        for (int i = -3; i <= 3; ++i)
+            Box("w" + std::to_string(i), {i * 1.0f, 0, 9.0f}, {1, 1, 0.1f});
+    };
+    auto reset = [this] {
+        ObjectRegistry::Instance().DestroyAll();
+        Physics::ResetWorld();
+        walkers.clear();
+    };
+    // (A lambda, so that a failed assertion ends one case only.)
+    auto run = [&](const Case& c) {
+        wall();
+        Walker* w = MakeWalker("unit", {0, 0, 0}, Vector3::forward, 40.0f);
+        w->bounce = false;
+        c.build(w->gameObject(), false);
+        for (int step = 0; step < kChangeAt; ++step) Step();
+        c.change(w->gameObject());
+        const Vector3 from = w->transform().position();
+        std::vector<Vector3> changed;
+        for (int step = kChangeAt; step < kSteps; ++step) {
+            Step();
+            changed.push_back(w->transform().position());
+        }
+        reset();
+
+        wall();
+        Walker* fresh = MakeWalker("unit", from, Vector3::forward, 40.0f);
+        fresh->bounce = false;
+        c.build(fresh->gameObject(), true);
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            Step();
+            const Vector3 p = fresh->transform().position();
+            ASSERT_TRUE(p.x == changed[i].x && p.y == changed[i].y && p.z == changed[i].z)
+                << "step " << kChangeAt + i << ": " << changed[i].z << " vs " << p.z;
+            ASSERT_LT(p.z, 9.0f);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
+        reset();
+    }
 }
 
 }  // namespace
