@@ -43,6 +43,17 @@ bool IsZeroBits(const Vector3& v) {
            std::bit_cast<std::uint32_t>(v.z) == 0u;
 }
 
+// Every part is +0 or a normal float: x + (+-0) is x itself, also where subnormals would be
+// flushed.
+bool NormalOrZero(const Vector3& v) {
+    auto ok = [](float f) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+        const std::uint32_t exponent = bits & 0x7f800000u;
+        return bits == 0u || exponent - 0x00800000u < 0x7f000000u;
+    };
+    return ok(v.x) & ok(v.y) & ok(v.z);
+}
+
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -316,6 +327,35 @@ void Transform::SetPosition(const Vector3& value) {
 }
 
 void Transform::SetPositionUntold(const Vector3& value) {
+    // A body's write-back, most of all: under a clean identity chain, with the children marked
+    // already, a value whose parts are 0 or normal floats (finite, no -0, no subnormal) is its
+    // own identity rotation and read-back sum, so it is taken as it is.
+    if (_parent && !_parent->_dirty && _parent->_identityChain && _childrenMoved &&
+        NormalOrZero(value)) [[likely]] {
+        const std::uint64_t stamp = ++s_lastStamp;
+        _localPosition = value;
+        _worldPosition = value;
+        _dirty = true;
+        _positionDirty = false;
+        _changeStamp = stamp;
+        Cleaned();
+        for (std::size_t i = 0; i < _watchedChildren.size(); ++i)
+            if (!_watchedChildren[i]->MarkedAlready(false)) [[unlikely]]
+                return MarkWatchedChildrenUntold(i, stamp);
+        return;
+    }
+    SetPositionUntoldGeneral(value);
+}
+
+// MarkMovedUntold's walk of the watched children, from `first` on.
+void Transform::MarkWatchedChildrenUntold(std::size_t first, std::uint64_t stamp) {
+    for (std::size_t i = first; i < _watchedChildren.size(); ++i) {
+        Transform* child = _watchedChildren[i];
+        if (!child->MarkedAlready(false)) child->MarkMovedUntoldBelow(stamp);
+    }
+}
+
+void Transform::SetPositionUntoldGeneral(const Vector3& value) {
     if (SetPositionUnderIdentityChain(value,
                                       [this](std::uint64_t stamp) { MarkMovedUntold(stamp); }))
         return;

@@ -132,6 +132,9 @@ private:
     // MarkTree(stamp, false) with the change hook unset.
     void MarkMovedUntold(std::uint64_t stamp);
     void MarkMovedUntoldBelow(std::uint64_t stamp);  // the same, kept out of line
+    // SetPositionUntold beyond its plain case.
+    [[gnu::noinline]] void SetPositionUntoldGeneral(const Vector3& value);
+    [[gnu::noinline]] void MarkWatchedChildrenUntold(std::size_t first, std::uint64_t stamp);
     // SetPosition's move under a clean identity chain, marked by `mark`; false elsewhere.
     template <class Mark>
     bool SetPositionUnderIdentityChain(const Vector3& value, Mark mark);

@@ -890,7 +890,7 @@ TEST_F(HierarchyTest, AnUntoldMoveLeavesTheSubtreeAsAMoveWithTheHookUnset) {
     };
     const Vector3 points[] = {{1.25f, 0.0f, -3.5f}, {-0.0f, -0.0f, 2.0f},    {-0.0f, -5.0f, -7.0f},
                               {-0.0f, 5.0f, -0.0f}, {kTiny, -kTiny, -1e30f}, {kInf, 0.0f, 1.0f},
-                              {kNaN, -0.0f, 2.0f}};
+                              {kNaN, -0.0f, 2.0f},  {0.0f, 3e38f, -1e-38f},  {0.0f, 1e-38f, 4.0f}};
     for (const auto& chain : chains) {
         for (const Vector3& point : points) {
             const Tree a = build(chain.rootAt, chain.parentTurn);
