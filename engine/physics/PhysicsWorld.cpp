@@ -740,6 +740,21 @@ inline void Store3(Vector3& v, __m128 a) {
     _mm_storel_pi(reinterpret_cast<__m64*>(&v.x), a);
     _mm_store_ss(&v.z, _mm_movehl_ps(a, a));
 }
+
+// PlaceProxy's move of a sphere or box from `before` to `center`, three lanes at once (each lane
+// rounds as the scalar sum does).
+__attribute__((always_inline)) inline void MoveCenter(Proxy& p, __m128 before, __m128 center) {
+    const __m128 delta = _mm_sub_ps(center, before);
+    Store3(p.shape.center, center);
+    // The box is min x y z, max x y z in a row: the first four take delta x y z x, the last two
+    // delta y z.
+    float* box = &p.aabb.min.x;
+    _mm_storeu_ps(
+        box, _mm_add_ps(_mm_loadu_ps(box), _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(0, 2, 1, 0))));
+    const __m128 rest = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(box + 4));
+    _mm_storel_pi(reinterpret_cast<__m64*>(box + 4),
+                  _mm_add_ps(rest, _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(3, 3, 2, 1))));
+}
 #endif
 }  // namespace
 
@@ -755,7 +770,6 @@ __attribute__((always_inline)) inline void World::PlaceBodyInline(Rigidbody& bod
     // Shapes follow the body position itself, so the written transform and the shapes agree
     // exactly and rounding does not creep from step to step.
 #if defined(__SSE2__)
-    // PlaceProxy's additions, three lanes at once (each lane rounds as the scalar sum does).
     const __m128 step = Load3(stepPosition);
     for (int index : body._proxies) {
         Proxy& p = _proxies[index];
@@ -763,17 +777,7 @@ __attribute__((always_inline)) inline void World::PlaceBodyInline(Rigidbody& bod
             PlaceProxy(p, body._stepPosition);
             continue;
         }
-        const __m128 center = _mm_add_ps(step, Load3(p.bodyOffset));
-        const __m128 delta = _mm_sub_ps(center, Load3(p.shape.center));
-        Store3(p.shape.center, center);
-        // The box is min x y z, max x y z in a row: the first four take delta x y z x, the
-        // last two delta y z.
-        float* box = &p.aabb.min.x;
-        _mm_storeu_ps(box, _mm_add_ps(_mm_loadu_ps(box),
-                                      _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(0, 2, 1, 0))));
-        const __m128 rest = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(box + 4));
-        _mm_storel_pi(reinterpret_cast<__m64*>(box + 4),
-                      _mm_add_ps(rest, _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(3, 3, 2, 1))));
+        MoveCenter(p, Load3(p.shape.center), _mm_add_ps(step, Load3(p.bodyOffset)));
     }
 #else
     for (int index : body._proxies) PlaceProxy(_proxies[index], body._stepPosition);
@@ -797,15 +801,7 @@ inline void World::PlaceBodyFrom(Rigidbody& body, const Vector3& start,
             PlaceProxy(p, body._stepPosition);
             continue;
         }
-        const __m128 center = _mm_add_ps(step, offset);
-        const __m128 delta = _mm_sub_ps(center, before);
-        Store3(p.shape.center, center);
-        float* box = &p.aabb.min.x;
-        _mm_storeu_ps(box, _mm_add_ps(_mm_loadu_ps(box),
-                                      _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(0, 2, 1, 0))));
-        const __m128 rest = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(box + 4));
-        _mm_storel_pi(reinterpret_cast<__m64*>(box + 4),
-                      _mm_add_ps(rest, _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(3, 3, 2, 1))));
+        MoveCenter(p, before, _mm_add_ps(step, offset));
     }
 #else
     for (int index : body._proxies) {
