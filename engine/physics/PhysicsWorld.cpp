@@ -852,21 +852,22 @@ void World::MoveBodies(float dt) {
             body->_velocity = Vector3::Scale(body->_velocity, FreeAxes(*body));
             delta = body->_velocity * dt;
         }
-        if (IsZero(delta)) {
+        // Each shape's offset from the body, which places it for the rest of the step.
+        auto takeOffsets = [&] {
             for (int index : body->_proxies) {
                 Proxy& p = _proxies[index];
                 p.bodyOffset = p.shape.center - start;
             }
+        };
+        if (IsZero(delta)) {
+            takeOffsets();
             continue;
         }
         // The smallest extent of its solid shapes, for the sub-steps below.
         float stepLength = kSubStepFraction * SolidExtentOf(*body);
         float length = delta.magnitude();
         if (!body->isKinematic && stepLength > 0.0f && length > stepLength) {
-            for (int index : body->_proxies) {
-                Proxy& p = _proxies[index];
-                p.bodyOffset = p.shape.center - start;
-            }
+            takeOffsets();
             int steps = std::min(kMaxSubSteps, static_cast<int>(std::ceil(length / stepLength)));
             Vector3 part = delta / static_cast<float>(steps);
             for (int i = 0; i < steps; ++i) {
